@@ -1,0 +1,82 @@
+#pragma once
+// The action base types. An action changes its target over time while the target runs. Timed actions map
+// elapsed time to t in [0, 1] and call update(t); the last step is always update(1), so a timed action ends
+// exactly on its end value, and a zero-length one completes in the frame it starts.
+#include "ve/base/Ref.h"
+
+namespace ve {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    // A fresh copy that can run on another target.
+    virtual Action* clone() const = 0;
+    // The opposite action, or null when the action has none.
+    virtual Action* reverse() const { return nullptr; }
+    virtual bool isDone() const { return true; }
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    // Advances by dt seconds of the running scene.
+    virtual void step(float dt);
+    virtual void update(float t);
+
+    Node* getTarget() const { return m_pTarget; }
+    void setTarget(Node* target) { m_pTarget = target; }
+    Node* getOriginalTarget() const { return m_pOriginalTarget; }
+    int getTag() const { return m_nTag; }
+    void setTag(int tag) { m_nTag = tag; }
+
+protected:
+    Action() = default;
+    // Wraps a new action for a factory: autoreleased.
+    template <class T> static T* finish(T* action)
+    {
+        action->autorelease();
+        return action;
+    }
+
+    Node* m_pTarget = nullptr;
+    Node* m_pOriginalTarget = nullptr;
+    int m_nTag = kInvalidTag;
+};
+
+// An action with a duration.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_fDuration; }
+    void setDuration(float duration) { m_fDuration = duration; }
+
+protected:
+    float m_fDuration = 0;
+};
+
+// An action that runs over its duration; update(t) receives the fraction of time elapsed.
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool isDone() const override;
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    float getElapsed() const { return m_fElapsed; }
+
+protected:
+    void initWithDuration(float duration);
+
+    float m_fElapsed = 0;
+    bool m_bFirstTick = true;
+};
+
+// An action that happens at once.
+class ActionInstant : public FiniteTimeAction {
+public:
+    bool isDone() const override { return m_bDone; }
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+
+protected:
+    bool m_bDone = false;
+};
+
+} // namespace ve

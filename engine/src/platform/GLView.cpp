@@ -1,0 +1,88 @@
+#include "ve/platform/GLView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ve {
+
+GLView* GLView::create(const Size& frameSize)
+{
+    auto* view = new GLView();
+    view->m_szFrame = frameSize;
+    view->m_szDesign = frameSize;
+    view->updateDesignResolution();
+    view->autorelease();
+    return view;
+}
+
+void GLView::setFrameSize(const Size& size)
+{
+    m_szFrame = size;
+    updateDesignResolution();
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_szDesign = {width, height};
+    m_ePolicy = policy;
+    updateDesignResolution();
+}
+
+void GLView::updateDesignResolution()
+{
+    if (m_szDesign.width <= 0 || m_szDesign.height <= 0 || m_szFrame.width <= 0 || m_szFrame.height <= 0)
+        return;
+    float sx = m_szFrame.width / m_szDesign.width;
+    float sy = m_szFrame.height / m_szDesign.height;
+    m_szWindow = m_szDesign;
+    switch (m_ePolicy) {
+    case ResolutionPolicy::ExactFit: break;
+    case ResolutionPolicy::NoBorder: sx = sy = std::max(sx, sy); break;
+    case ResolutionPolicy::ShowAll: sx = sy = std::min(sx, sy); break;
+    case ResolutionPolicy::FixedHeight:
+        sx = sy;
+        m_szWindow.width = std::ceil(m_szFrame.width / sx);
+        break;
+    case ResolutionPolicy::FixedWidth:
+        sy = sx;
+        m_szWindow.height = std::ceil(m_szFrame.height / sy);
+        break;
+    }
+    m_fScaleX = sx;
+    m_fScaleY = sy;
+    // Centre what is drawn inside the frame (only ShowAll leaves borders; NoBorder crops).
+    m_ptViewportOrigin = {(m_szFrame.width - m_szWindow.width * sx) / 2,
+                          (m_szFrame.height - m_szWindow.height * sy) / 2};
+}
+
+Size GLView::getVisibleSize() const
+{
+    if (m_ePolicy == ResolutionPolicy::NoBorder)
+        return {m_szFrame.width / m_fScaleX, m_szFrame.height / m_fScaleY};
+    return m_szWindow;
+}
+
+Vec2 GLView::getVisibleOrigin() const
+{
+    if (m_ePolicy == ResolutionPolicy::NoBorder) {
+        Size visible = getVisibleSize();
+        return {(m_szWindow.width - visible.width) / 2, (m_szWindow.height - visible.height) / 2};
+    }
+    return {};
+}
+
+Vec2 GLView::convertFramePixelsToPoints(Vec2 pixels) const
+{
+    return {(pixels.x - m_ptViewportOrigin.x) / m_fScaleX,
+            (m_szFrame.height - pixels.y - m_ptViewportOrigin.y) / m_fScaleY};
+}
+
+Rect GLView::convertPointsToPixels(const Rect& points) const
+{
+    return {points.origin.x * m_fScaleX + m_ptViewportOrigin.x, points.origin.y * m_fScaleY + m_ptViewportOrigin.y,
+            points.size.width * m_fScaleX, points.size.height * m_fScaleY};
+}
+
+} // namespace ve

@@ -1,0 +1,10 @@
+#include "ve/render/Renderer.h"
+
+namespace ve {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+void Renderer::beginFrame() {}
+void Renderer::render() {}
+
+} // namespace ve

@@ -1,0 +1,146 @@
+#include "ve/scene/Director.h"
+
+#include "ve/actions/ActionManager.h"
+#include "ve/base/AutoreleasePool.h"
+#include "ve/base/Scheduler.h"
+#include "ve/events/EventDispatcher.h"
+#include "ve/platform/GLView.h"
+#include "ve/render/Renderer.h"
+#include "ve/scene/Scene.h"
+#include "ve/scene/TransitionScene.h"
+
+namespace ve {
+
+Director* Director::getInstance()
+{
+    // Never destroyed: nodes that die during static destruction still reach their managers.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : m_pScheduler(std::make_unique<Scheduler>()), m_pActionManager(std::make_unique<ActionManager>()),
+      m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_pRenderer(std::make_unique<Renderer>())
+{
+    m_pScheduler->setActionManager(m_pActionManager.get());
+}
+
+void Director::setOpenGLView(GLView* view)
+{
+    assignRetained(m_pView, view);
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    if (m_pRunningScene || m_pNextScene) {
+        replaceScene(scene);
+        return;
+    }
+    assignRetained(m_pNextScene, scene);
+    m_bAnimating = true;
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    assignRetained(m_pNextScene, scene);
+}
+
+Size Director::getWinSize() const
+{
+    return m_pView ? m_pView->getWindowSizeInPoints() : Size{};
+}
+
+Size Director::getVisibleSize() const
+{
+    return m_pView ? m_pView->getVisibleSize() : Size{};
+}
+
+Vec2 Director::getVisibleOrigin() const
+{
+    return m_pView ? m_pView->getVisibleOrigin() : Vec2{};
+}
+
+void Director::end()
+{
+    m_bEndRequested = true;
+    if (m_pView)
+        m_pView->end();
+}
+
+void Director::setNextScene()
+{
+    Scene* next = m_pNextScene;
+    m_pNextScene = nullptr; // its reference moves to m_pRunningScene
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
+    Scene* old = m_pRunningScene;
+    m_pRunningScene = next;
+    // A transition takes the old scene over and exits it itself.
+    if (old && !nextIsTransition) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    next->onEnter();
+    if (!nextIsTransition)
+        next->onEnterTransitionDidFinish();
+    safeRelease(old);
+}
+
+void Director::finishTransition(Scene* inScene)
+{
+    Scene* transition = m_pRunningScene;
+    inScene->retain();
+    m_pRunningScene = inScene;
+    if (transition) {
+        transition->onExitTransitionDidStart();
+        transition->onExit();
+        transition->cleanup();
+        transition->release();
+    }
+}
+
+void Director::mainLoop(float dt)
+{
+    if (m_bAnimating) {
+        m_fDeltaTime = dt;
+        m_pScheduler->update(dt);
+        m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
+        if (m_pNextScene)
+            setNextScene();
+        m_pRenderer->beginFrame();
+        if (m_pRunningScene)
+            m_pRunningScene->visit(*m_pRenderer, Mat4::identity(), false);
+        m_pRenderer->render();
+        ++m_nTotalFrames;
+    }
+    AutoreleasePool::current().drain();
+}
+
+void Director::reset()
+{
+    if (Scene* running = m_pRunningScene) {
+        m_pRunningScene = nullptr;
+        running->onExitTransitionDidStart();
+        running->onExit();
+        running->cleanup();
+        running->release();
+    }
+    safeRelease(m_pNextScene);
+    m_pScheduler->unscheduleAll();
+    m_pActionManager->removeAllActions();
+    m_pEventDispatcher->removeAllEventListeners();
+    m_pEventDispatcher->setEnabled(true);
+    AutoreleasePool::current().drain();
+    safeRelease(m_pView);
+    m_fAnimationInterval = 1.0f / 60;
+    m_nTotalFrames = 0;
+    m_bDisplayStats = false;
+    m_bAnimating = true;
+    m_bEndRequested = false;
+}
+
+} // namespace ve

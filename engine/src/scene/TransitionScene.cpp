@@ -1,0 +1,93 @@
+#include "ve/scene/TransitionScene.h"
+
+#include "ve/base/Scheduler.h"
+#include "ve/events/EventDispatcher.h"
+#include "ve/scene/Director.h"
+
+#include <algorithm>
+
+namespace ve {
+
+TransitionScene::~TransitionScene()
+{
+    safeRelease(m_pInScene);
+    safeRelease(m_pOutScene);
+}
+
+bool TransitionScene::initWithDuration(float duration, Scene* inScene)
+{
+    if (!Scene::init() || !inScene)
+        return false;
+    m_fDuration = std::max(duration, 0.0f);
+    m_pInScene = inScene;
+    m_pInScene->retain();
+    m_pOutScene = Director::getInstance()->getRunningScene();
+    safeRetain(m_pOutScene);
+    return true;
+}
+
+void TransitionScene::onEnter()
+{
+    Scene::onEnter();
+    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    if (m_pOutScene)
+        m_pOutScene->onExitTransitionDidStart();
+    m_pInScene->onEnter();
+    scheduleUpdate();
+}
+
+void TransitionScene::update(float dt)
+{
+    if (m_bFinished)
+        return;
+    m_fElapsed += dt;
+    m_fProgress = m_fDuration > 0 ? std::min(m_fElapsed / m_fDuration, 1.0f) : 1.0f;
+    if (m_fProgress >= 1.0f)
+        finish();
+}
+
+void TransitionScene::finish()
+{
+    m_bFinished = true;
+    unscheduleUpdate();
+    Scene* inScene = m_pInScene;
+    inScene->retain();
+    Director::getInstance()->finishTransition(inScene);
+    inScene->release();
+}
+
+void TransitionScene::onExit()
+{
+    Scene::onExit();
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    if (m_pOutScene) {
+        m_pOutScene->onExit();
+        m_pOutScene->cleanup();
+        safeRelease(m_pOutScene);
+    }
+    if (m_pInScene)
+        m_pInScene->onEnterTransitionDidFinish();
+}
+
+void TransitionScene::cleanup()
+{
+    Scene::cleanup();
+    if (m_pOutScene)
+        m_pOutScene->cleanup();
+}
+
+void TransitionScene::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+{
+    drawTransition(renderer, parentTransform, parentDirty);
+}
+
+void TransitionScene::drawTransition(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+{
+    if (m_fProgress < 0.5f && m_pOutScene)
+        m_pOutScene->visit(renderer, parentTransform, parentDirty);
+    else
+        m_pInScene->visit(renderer, parentTransform, parentDirty);
+    Scene::visit(renderer, parentTransform, parentDirty);
+}
+
+} // namespace ve

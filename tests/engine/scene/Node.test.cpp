@@ -1,0 +1,172 @@
+#include "EngineFixture.h"
+
+#include "ve/scene/Layer.h"
+#include "ve/scene/Node.h"
+#include "ve/scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+using namespace ve;
+
+namespace {
+
+class Recorder : public Node {
+public:
+    static Recorder* create(std::vector<std::string>* log, std::string name)
+    {
+        auto* r = finishCreate(new Recorder());
+        r->m_pLog = log;
+        r->m_strId = std::move(name);
+        return r;
+    }
+    void onEnter() override
+    {
+        Node::onEnter();
+        m_pLog->push_back(m_strId + ":enter");
+    }
+    void onEnterTransitionDidFinish() override
+    {
+        Node::onEnterTransitionDidFinish();
+        m_pLog->push_back(m_strId + ":entered");
+    }
+    void onExitTransitionDidStart() override
+    {
+        Node::onExitTransitionDidStart();
+        m_pLog->push_back(m_strId + ":exiting");
+    }
+    void onExit() override
+    {
+        Node::onExit();
+        m_pLog->push_back(m_strId + ":exit");
+    }
+    ~Recorder() override { m_pLog->push_back(m_strId + ":destroyed"); }
+
+private:
+    std::vector<std::string>* m_pLog = nullptr;
+    std::string m_strId;
+};
+
+} // namespace
+
+class NodeTest : public EngineFixture {};
+
+TEST_F(NodeTest, ChildrenDrawInZOrderWithTiesInArrivalOrder)
+{
+    Node* parent = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* d = Node::create();
+    parent->addChild(a, 1, 1);
+    parent->addChild(b, -1, 2);
+    parent->addChild(c, 1, 3);
+    parent->addChild(d, 0, 4);
+    parent->sortAllChildren();
+    std::vector<int> tags;
+    for (Node* n : parent->getChildren())
+        tags.push_back(n->getTag());
+    EXPECT_EQ(tags, (std::vector<int>{2, 4, 1, 3}));
+    parent->reorderChild(a, 1); // re-ordering to the same z moves it behind its equals
+    parent->sortAllChildren();
+    EXPECT_EQ(parent->getChildren().back(), a);
+    EXPECT_EQ(parent->getChildByTag(3), c);
+}
+
+TEST_F(NodeTest, TransformAppliesAnchorRotationClockwiseAndScale)
+{
+    Node* n = Node::create();
+    n->setContentSize({100, 50});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition(200, 100);
+    EXPECT_EQ(n->getBoundingBox(), Rect(150, 75, 100, 50));
+    n->setRotation(90); // clockwise: the local +x axis points down
+    Vec2 p = n->getNodeToParentTransform().apply(Vec2{100, 25});
+    EXPECT_NEAR(p.x, 200, 1e-3);
+    EXPECT_NEAR(p.y, 50, 1e-3);
+    n->setRotation(0);
+    n->setScale(2, 3);
+    Rect box = n->getBoundingBox();
+    EXPECT_NEAR(box.origin.x, 100, 1e-3);
+    EXPECT_NEAR(box.size.height, 150, 1e-3);
+    n->ignoreAnchorPointForPosition(true);
+    EXPECT_NEAR(n->getBoundingBox().origin.x, 200, 1e-3);
+}
+
+TEST_F(NodeTest, SpaceConversionsRoundTripThroughNestedParents)
+{
+    Node* outer = Node::create();
+    Node* inner = Node::create();
+    outer->setPosition(100, 100);
+    outer->setScale(2);
+    inner->setPosition(10, 20);
+    inner->setRotation(45);
+    outer->addChild(inner);
+    Vec2 world = inner->convertToWorldSpace({5, 5});
+    Vec2 back = inner->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 5, 1e-3);
+    EXPECT_NEAR(back.y, 5, 1e-3);
+    EXPECT_NEAR(inner->convertToWorldSpace({0, 0}).x, 120, 1e-3);
+}
+
+TEST_F(NodeTest, SceneReplacementRunsCallbacksInOrderAndLeavesNothingBehind)
+{
+    std::vector<std::string> log;
+    std::size_t before = Ref::liveObjectCount();
+    Scene* first = Scene::create();
+    first->addChild(Recorder::create(&log, "a"));
+    Director::getInstance()->runWithScene(first);
+    step();
+    Scene* second = Scene::create();
+    second->addChild(Recorder::create(&log, "b"));
+    Director::getInstance()->replaceScene(second);
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enter", "a:entered", "a:exiting", "a:exit", "b:enter", "b:entered",
+                                             "a:destroyed"}));
+    Director::getInstance()->replaceScene(Scene::create());
+    step();
+    EXPECT_EQ(Ref::liveObjectCount(), before + 1); // only the empty scene now running
+}
+
+TEST_F(NodeTest, ChildKeptAliveSurvivesItsParentAndCanBeAddedAgain)
+{
+    Node* child = Node::create();
+    child->retain();
+    {
+        Node* parent = Node::create();
+        parent->addChild(child);
+        step(); // drains the pool: the parent dies
+    }
+    EXPECT_EQ(child->getParent(), nullptr);
+    Node* other = Node::create();
+    other->addChild(child);
+    EXPECT_EQ(child->getParent(), other);
+    child->release();
+}
+
+TEST_F(NodeTest, SchedulesPauseWhileNotRunningAndResumeOnEnter)
+{
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    step();
+    Node* n = Node::create();
+    n->retain();
+    int calls = 0;
+    n->schedule([&](float) { ++calls; }, "tick", 0);
+    step(3);
+    EXPECT_EQ(calls, 0); // not running yet
+    scene->addChild(n);
+    step(3);
+    EXPECT_EQ(calls, 3);
+    n->removeFromParentAndCleanup(false);
+    step(2);
+    EXPECT_EQ(calls, 3);
+    scene->addChild(n);
+    step();
+    EXPECT_EQ(calls, 4);
+    n->removeFromParent(); // with clean-up: gone for good
+    scene->addChild(n);
+    step(2);
+    EXPECT_EQ(calls, 4);
+    n->release();
+}
