@@ -1,0 +1,10 @@
+#include "content.hpp"
+namespace artgen {
+void addMainMenu(Content&) {}
+void addTurkey(Content&) {}
+void addOven(Content&) {}
+void addTable(Content&) {}
+void addPie(Content&) {}
+void addCake(Content&) {}
+void addJuice(Content&) {}
+}

@@ -1,0 +1,32 @@
+// Rendered pictures in memory and their PNG encoding.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "content.hpp"
+
+namespace artgen {
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+Surface newSurface(int w, int h);
+Surface render(const Picture& picture);
+// Smallest rectangle holding every pixel that is not fully transparent; widened by at most one pixel so that
+// its centre sits on a whole-pixel offset from the picture's centre. An empty picture gives a 1x1 rectangle.
+Rect opaqueBounds(cairo_surface_t* s);
+// Writes straight (not premultiplied) RGBA; false with a message on stderr on failure.
+bool writePng(cairo_surface_t* s, const std::string& path);
+// Copies rect of src to (dx, dy) of dst.
+void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, int dy);
+
+}  // namespace artgen
