@@ -229,6 +229,13 @@ int run(const Options& options) {
                                            job.picture->name, job.surface.get()});
         }
         if (!writeGallery(entries, options.galleryDir, jobs)) ++writeErrors;
+        auto layout = index.textFiles.find("mainScene/MainLayer.csb");
+        if (layout != index.textFiles.end()) {
+            std::map<std::string, cairo_surface_t*> pictures;
+            for (const Job& job : work)
+                if (!job.atlas) pictures[job.picture->name] = job.surface.get();
+            if (!writeMenuPreviews(layout->second, pictures, options.galleryDir)) ++writeErrors;
+        }
     }
     return (failures || writeErrors) ? 1 : 0;
 }

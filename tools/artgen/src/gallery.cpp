@@ -98,3 +98,82 @@ bool writeGallery(const std::vector<GalleryEntry>& entries, const std::string& d
 }
 
 }  // namespace artgen
+
+#include <nlohmann/json.hpp>
+
+namespace artgen {
+
+namespace {
+
+struct Box {
+    double x, y, w, h;  // bottom-left corner and size, y up
+};
+
+void drawElement(cairo_t* cr, const nlohmann::json& e, double parentW, double parentH, double originX,
+                 double originY, const std::map<std::string, cairo_surface_t*>& pictures, double screenH) {
+    std::string image;
+    for (const char* key : {"image", "normal", "background"})
+        if (e.contains(key)) image = e[key];
+    cairo_surface_t* pic = nullptr;
+    if (!image.empty()) {
+        auto it = pictures.find(image);
+        if (it != pictures.end()) pic = it->second;
+    }
+    double w = 0, h = 0;
+    if (e.contains("size")) {
+        w = e["size"][0];
+        h = e["size"][1];
+    } else if (pic) {
+        w = cairo_image_surface_get_width(pic);
+        h = cairo_image_surface_get_height(pic);
+    }
+    const bool plain = e.value("kind", "") == "node";
+    double ax = plain ? 0 : 0.5, ay = plain ? 0 : 0.5;
+    if (e.contains("anchor")) {
+        ax = e["anchor"][0];
+        ay = e["anchor"][1];
+    }
+    double px = e.contains("position") ? double(e["position"][0]) : 0;
+    double py = e.contains("position") ? double(e["position"][1]) : 0;
+    if (e.contains("layout")) {
+        const auto& l = e["layout"];
+        const std::string hr = l.value("h", "none"), vr = l.value("v", "none");
+        if (hr == "left") px = l.value("left", 0.0) + ax * w;
+        if (hr == "right") px = parentW - l.value("right", 0.0) - (1 - ax) * w;
+        if (hr == "center") px = parentW / 2 + l.value("left", 0.0);
+        if (vr == "bottom") py = l.value("bottom", 0.0) + ay * h;
+        if (vr == "top") py = parentH - l.value("top", 0.0) - (1 - ay) * h;
+        if (vr == "center") py = parentH / 2 + l.value("bottom", 0.0);
+    }
+    const Box box{originX + px - ax * w, originY + py - ay * h, w, h};
+    if (pic) {
+        cairo_set_source_surface(cr, pic, box.x, screenH - box.y - box.h);
+        cairo_paint(cr);
+    }
+    if (e.contains("children"))
+        for (const auto& child : e["children"])
+            drawElement(cr, child, w, h, box.x, box.y, pictures, screenH);
+}
+
+}  // namespace
+
+bool writeMenuPreviews(const std::string& layoutJson, const std::map<std::string, cairo_surface_t*>& pictures,
+                       const std::string& dir) {
+    const nlohmann::json doc = nlohmann::json::parse(layoutJson, nullptr, false);
+    if (doc.is_discarded()) return false;
+    bool ok = true;
+    for (int width : {1000, 1334, 1750}) {
+        Surface s = newSurface(width, 750);
+        cairo_t* cr = cairo_create(s.get());
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        nlohmann::json root = doc["root"];
+        root["size"] = {width, 750};
+        drawElement(cr, root, width, 750, 0, 0, pictures, 750);
+        cairo_destroy(cr);
+        ok &= writePng(s.get(), dir + "/menu-" + std::to_string(width) + ".png");
+    }
+    return ok;
+}
+
+}  // namespace artgen

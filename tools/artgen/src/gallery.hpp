@@ -18,3 +18,14 @@ struct GalleryEntry {
 bool writeGallery(const std::vector<GalleryEntry>& entries, const std::string& dir, int jobs);
 
 }  // namespace artgen
+
+#include <map>
+
+namespace artgen {
+
+// The menu layout as it lies on screens of 4:3, 16:9 and 21:9 ("menu-1000.png" ...), drawn from the layout
+// rules the engine applies, with the given pictures by file path.
+bool writeMenuPreviews(const std::string& layoutJson, const std::map<std::string, cairo_surface_t*>& pictures,
+                       const std::string& dir);
+
+}  // namespace artgen

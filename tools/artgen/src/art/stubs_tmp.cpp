@@ -1,6 +1,6 @@
 #include "content.hpp"
 namespace artgen {
-void addMainMenu(Content&) {}
+
 void addTurkey(Content&) {}
 void addOven(Content&) {}
 void addTable(Content&) {}
