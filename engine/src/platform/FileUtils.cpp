@@ -1,0 +1,200 @@
+#include "ve/platform/FileUtils.h"
+
+#include "ve/base/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ve {
+
+namespace {
+
+FileUtils* g_instance = nullptr;
+
+std::string joinPath(const std::string& dir, const std::string& name)
+{
+    if (dir.empty())
+        return name;
+    if (dir.back() == '/')
+        return dir + name;
+    return dir + '/' + name;
+}
+
+std::string withTrailingSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string envOrEmpty(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string homeDirectory()
+{
+    std::string home = envOrEmpty("HOME");
+    if (!home.empty())
+        return home;
+    // A service started without HOME still has a passwd entry.
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    if (!g_instance)
+        g_instance = new FileUtils();
+    return g_instance;
+}
+
+void FileUtils::destroyInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir)
+{
+    m_strResourceRoot = dir;
+    purgeCachedEntries();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front)
+{
+    if (front)
+        m_vSearchPaths.insert(m_vSearchPaths.begin(), path);
+    else
+        m_vSearchPaths.push_back(path);
+    purgeCachedEntries();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    m_vSearchPaths = paths;
+    purgeCachedEntries();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty())
+        return "";
+    if (isAbsolutePath(name))
+        return name;
+    if (auto cached = m_mFullPathCache.find(name); cached != m_mFullPathCache.end())
+        return cached->second;
+
+    std::string candidate = joinPath(m_strResourceRoot, name);
+    if (!isRegularFile(candidate)) {
+        candidate.clear();
+        for (const std::string& searchPath : m_vSearchPaths) {
+            std::string dir = isAbsolutePath(searchPath) ? searchPath : joinPath(m_strResourceRoot, searchPath);
+            std::string path = joinPath(dir, name);
+            if (isRegularFile(path)) {
+                candidate = std::move(path);
+                break;
+            }
+        }
+    }
+    // Misses are not cached: the file may be written later (a snapshot, a download).
+    if (!candidate.empty())
+        m_mFullPathCache.emplace(name, candidate);
+    return candidate;
+}
+
+void FileUtils::purgeCachedEntries()
+{
+    m_mFullPathCache.clear();
+}
+
+bool FileUtils::isFileExist(const std::string& name) const
+{
+    if (isAbsolutePath(name))
+        return isRegularFile(name);
+    return !fullPathForFilename(name).empty();
+}
+
+template <typename Container> bool FileUtils::readFile(const std::string& name, Container& out) const
+{
+    out.clear();
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        VE_LOGE("FileUtils", "\"%s\" not found on the search paths", name.c_str());
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        VE_LOGE("FileUtils", "cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        VE_LOGE("FileUtils", "cannot read \"%s\"", path.c_str());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const
+{
+    std::string text;
+    readFile(name, text);
+    return text;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const
+{
+    std::vector<unsigned char> data;
+    readFile(name, data);
+    return data;
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    std::string dir = m_strWritablePath;
+    if (dir.empty())
+        dir = envOrEmpty("VELMORA_DATA_DIR");
+    if (dir.empty()) {
+        // Relative XDG values are invalid by the base-directory rules and are ignored.
+        std::string dataHome = envOrEmpty("XDG_DATA_HOME");
+        if (!isAbsolutePath(dataHome))
+            dataHome = joinPath(homeDirectory(), ".local/share");
+        dir = joinPath(dataHome, "velmora");
+    }
+    dir = withTrailingSlash(dir);
+
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error && dir != m_strWritableFailed) {
+        VE_LOGE("FileUtils", "cannot create the writable directory \"%s\": %s", dir.c_str(), error.message().c_str());
+        m_strWritableFailed = dir;
+    }
+    return dir;
+}
+
+void FileUtils::setWritablePath(const std::string& dir)
+{
+    m_strWritablePath = dir;
+}
+
+} // namespace ve
