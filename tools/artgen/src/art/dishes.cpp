@@ -56,11 +56,11 @@ void drumstick(cairo_t* cr, double jx, double jy, double tx, double ty, double t
 
 void skinTexture(cairo_t* cr, bool roasted, std::uint32_t seed, double x0, double y0, double x1, double y1) {
     Rng rng(seed);
-    for (int i = 0; i < 46; ++i) {
+    for (int i = 0; i < (roasted ? 14 : 46); ++i) {
         const double x = rng.uniform(x0, x1), y = rng.uniform(y0, y1);
-        ellipsePath(cr, x, y, roasted ? rng.uniform(8, 22) : 2.5, roasted ? rng.uniform(5, 12) : 2.5);
+        ellipsePath(cr, x, y, roasted ? rng.uniform(20, 40) : 2.5, roasted ? rng.uniform(10, 22) : 2.5);
         if (roasted)
-            cairo_set_source_rgba(cr, 0.45, 0.18, 0.05, 0.16);
+            cairo_set_source_rgba(cr, 0.45, 0.18, 0.05, 0.09);
         else
             cairo_set_source_rgba(cr, 0.75, 0.45, 0.4, 0.35);
         cairo_fill(cr);
@@ -81,28 +81,19 @@ void drawTurkeyPart(cairo_t* cr, TurkeyPart part, bool roasted) {
             break;
         case TurkeyPart::Body: {
             shadow(cr, 250, 350, 220, 34, 0.3);
-            drumstick(cr, 290, 175, 262, 38, 80, roasted);
+            drumstick(cr, 250, 150, 478, 88, 100, roasted);
             // Body with the cavity cut out, so the stuffing behind it shows through.
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            blobPath(cr, {{40, 220},
-                          {70, 140},
-                          {150, 92},
-                          {260, 80},
-                          {370, 100},
-                          {440, 150},
-                          {462, 220},
-                          {430, 300},
-                          {330, 348},
-                          {200, 352},
-                          {95, 320}});
+            blobPath(cr, {{34, 214}, {60, 150}, {140, 100}, {250, 86}, {360, 104}, {432, 148}, {456, 214},
+                          {432, 284}, {340, 330}, {210, 340}, {100, 318}});
             ellipsePath(cr, cavX, cavY, 44, 38);
             cairo_save(cr);
             paint(cr, turkeySkin(roasted), Look{4.5, roasted ? 0.3 : 0.18, 26, roasted ? 0.75 : 0.4});
             cairo_restore(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
             cairo_save(cr);
-            blobPath(cr, {{40, 220}, {70, 140}, {150, 92}, {260, 80}, {370, 100}, {440, 150}, {462, 220},
-                          {430, 300}, {330, 348}, {200, 352}, {95, 320}});
+            blobPath(cr, {{34, 214}, {60, 150}, {140, 100}, {250, 86}, {360, 104}, {432, 148}, {456, 214},
+                          {432, 284}, {340, 330}, {210, 340}, {100, 318}});
             cairo_clip(cr);
             skinTexture(cr, roasted, 7, 60, 100, 440, 340);
             if (roasted) {
@@ -118,21 +109,21 @@ void drawTurkeyPart(cairo_t* cr, TurkeyPart part, bool roasted) {
             break;
         }
         case TurkeyPart::FrontLeg:
-            drumstick(cr, 330, 200, 452, 62, 88, roasted);
+            drumstick(cr, 236, 272, 486, 318, 112, roasted);
             break;
         case TurkeyPart::Wing:
-            cairo_move_to(cr, 150, 262);
-            cairo_curve_to(cr, 170, 215, 280, 205, 320, 250);
-            cairo_curve_to(cr, 335, 275, 300, 305, 270, 300);
-            cairo_curve_to(cr, 250, 318, 215, 316, 200, 304);
-            cairo_curve_to(cr, 170, 310, 140, 290, 150, 262);
+            cairo_move_to(cr, 60, 262);
+            cairo_curve_to(cr, 70, 232, 150, 226, 178, 252);
+            cairo_curve_to(cr, 190, 268, 170, 292, 150, 290);
+            cairo_curve_to(cr, 136, 304, 110, 304, 98, 296);
+            cairo_curve_to(cr, 76, 300, 54, 284, 60, 262);
             cairo_close_path(cr);
             paint(cr, turkeySkin(roasted).darker(roasted ? 0.05 : 0.03),
                   Look{4, roasted ? 0.3 : 0.18, 0, roasted ? 0.6 : 0.3});
-            cairo_move_to(cr, 215, 262);
-            cairo_curve_to(cr, 230, 280, 240, 290, 240, 300);
-            cairo_move_to(cr, 260, 255);
-            cairo_curve_to(cr, 275, 270, 280, 285, 276, 298);
+            cairo_move_to(cr, 105, 256);
+            cairo_curve_to(cr, 114, 270, 118, 280, 118, 294);
+            cairo_move_to(cr, 135, 254);
+            cairo_curve_to(cr, 146, 266, 150, 276, 148, 288);
             stroke(cr, turkeySkin(roasted).darker(0.35), 3);
             break;
     }

@@ -724,3 +724,9 @@ Color creamColor(int index) {
 }
 
 }  // namespace artgen
+
+namespace artgen {
+void drawLeaf(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line) {
+    leafShape(cr, x, y, len, angle, c, line);
+}
+}  // namespace artgen

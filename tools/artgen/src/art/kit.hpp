@@ -39,3 +39,8 @@ inline constexpr int kCreamColours = 16;
 Color creamColor(int index);
 
 }  // namespace artgen
+
+namespace artgen {
+// A leaf from (x, y) pointing along angle (radians), len long.
+void drawLeaf(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line);
+}  // namespace artgen

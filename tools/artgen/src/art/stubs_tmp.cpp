@@ -1,7 +1,7 @@
 #include "content.hpp"
 namespace artgen {
 
-void addTurkey(Content&) {}
+
 void addOven(Content&) {}
 void addTable(Content&) {}
 void addPie(Content&) {}
