@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "gallery.hpp"
+#include "preview.hpp"
 #include "pack.hpp"
 #include "raster.hpp"
 
@@ -236,6 +237,15 @@ int run(const Options& options) {
                 if (!job.atlas) pictures[job.picture->name] = job.surface.get();
             if (!writeMenuPreviews(layout->second, pictures, options.galleryDir)) ++writeErrors;
         }
+        std::map<std::string, cairo_surface_t*> byName;
+        for (const Job& job : work) byName[job.picture->name] = job.surface.get();
+        const PictureLookup lookup = [&](const std::string& name) -> cairo_surface_t* {
+            auto it = byName.find(name);
+            if (it != byName.end()) return it->second;
+            it = byName.find("res/" + name);
+            return it != byName.end() ? it->second : nullptr;
+        };
+        if (!writeSceneMocks(lookup, options.galleryDir)) ++writeErrors;
     }
     return (failures || writeErrors) ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 namespace artgen {
 
 
-void addOven(Content&) {}
+
 void addTable(Content&) {}
 void addPie(Content&) {}
 void addCake(Content&) {}

@@ -375,9 +375,9 @@ void pan(cairo_t* cr, double w, double h) {
 
 void oil(cairo_t* cr, double w, double h) {
     wobblePath(cr, w / 2, h / 2, w * 0.46, h * 0.42, 0.05, 6, 0.3);
-    setColor(cr, hex(0xffd84a, 0.55));
+    setColor(cr, hex(0xffcf3a, 0.78));
     cairo_fill_preserve(cr);
-    stroke(cr, hex(0xe8a82a, 0.8), 3);
+    stroke(cr, hex(0xe8a020, 0.9), 3);
     ellipsePath(cr, w * 0.36, h * 0.38, w * 0.12, h * 0.1);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
     cairo_fill(cr);
@@ -543,8 +543,8 @@ void addTurkey(Content& c) {
     for (int i = 0; i < 20; ++i) {
         items.frame(fmt("turkeyScene%02d.png", i + 1), 150, 120,
                     [i](cairo_t* cr, double w, double h) { wholeIngredient(cr, i, w, h); });
-        items.frame(fmt("sui%02d.png", i + 1), 130, 110, [i](cairo_t* cr, double w, double h) { pile(cr, i, w, h, false); });
-        items.frame(fmt("chengshu%02d.png", i + 1), 130, 110,
+        items.frame(fmt("sui%02d.png", i + 1), 170, 140, [i](cairo_t* cr, double w, double h) { pile(cr, i, w, h, false); });
+        items.frame(fmt("chengshu%02d.png", i + 1), 170, 140,
                     [i](cairo_t* cr, double w, double h) { pile(cr, i, w, h, true); });
         cooked.push_back(fmt("chengshu%02d.png", i + 1));
     }

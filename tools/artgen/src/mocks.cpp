@@ -1,0 +1,204 @@
+// Scene mock-ups for the gallery: each places the pictures where the game's layout code puts them, on a
+// 1334 x 750 window, so that sizes and overlaps can be judged by eye.
+#include <cmath>
+
+#include "preview.hpp"
+
+namespace artgen {
+
+namespace {
+
+constexpr double W = 1334, H = 750;
+
+struct Ctx {
+    const PictureLookup& lookup;
+    double w(const std::string& n) const { return pictureSize(lookup, n).first; }
+    double h(const std::string& n) const { return pictureSize(lookup, n).second; }
+};
+
+MockNode background(const Ctx& c, const std::string& name) {
+    MockNode bg = sprite(name, W / 2, H / 2);
+    bg.sx = W / c.w(name);
+    bg.sy = H / c.h(name);
+    return bg;
+}
+
+void topButtons(const Ctx& c, MockNode& root, bool eat) {
+    const double mw = c.w("btn/music_on.png"), mh = c.h("btn/music_on.png");
+    const double mx = W - mw, my = H - mh / 2;
+    root.add(sprite("btn/music_on.png", mx, my, 10));
+    const double hx = mx - c.w("btn/main_btn.png");
+    root.add(sprite("btn/main_btn.png", hx, my, 10));
+    if (eat) root.add(sprite("btn/eat_btn.png", hx - c.w("btn/eat_btn.png"), my, 10));
+}
+
+void picker(const Ctx& c, MockNode& root, const std::string& bgName, double bgX, double scaleX,
+            const std::vector<std::string>& items, double gap) {
+    const double bw = c.w(bgName), bh = c.h(bgName);
+    MockNode bg = sprite(bgName, bgX, H / 2, 1);
+    bg.sx = scaleX;
+    root.add(bg);
+    MockNode column;
+    column.x = bgX - bw / 2;
+    column.y = H / 2 - 5 - (bh - 16) / 2;
+    column.z = 2;
+    double y = 0, prevH = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const double ih = c.h(items[i]);
+        y = i == 0 ? bh - ih / 2 - 20 : y - prevH / 2 - ih / 2 - gap;
+        prevH = ih;
+        if (y - ih / 2 < 0) break;
+        MockNode item = sprite(items[i], bw / 2, y);
+        if (i == 0) {
+            MockNode sel = sprite("res/selected.png", c.w(items[i]) / 2, ih / 2);
+            sel.sx = (c.w(items[i]) + 10) / c.w("res/selected.png");
+            sel.sy = (ih + 10) / c.h("res/selected.png");
+            item.add(sel);
+        }
+        column.add(item);
+    }
+    root.add(column);
+}
+
+std::vector<std::string> numbered(const char* pattern, int first, int last) {
+    std::vector<std::string> out;
+    char buf[128];
+    for (int i = first; i <= last; ++i) {
+        std::snprintf(buf, sizeof buf, pattern, i);
+        out.push_back(buf);
+    }
+    return out;
+}
+
+MockNode turkeyWithParts(const Ctx& c, const char* pattern, double x, double y, int z, bool foil, int pepper,
+                         double stuffingScale) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, 1);
+    MockNode t = sprite(name, x, y, z);
+    const double tw = c.w(name), th = c.h(name);
+    const int zs[3] = {-1, 9, 5};
+    for (int p = 2; p <= 4; ++p) {
+        std::snprintf(name, sizeof name, pattern, p);
+        t.add(sprite(name, tw / 2, th / 2, zs[p - 2]));
+    }
+    for (int i = 0; i < 6; ++i) {
+        MockNode piece = sprite(numbered("chengshu%02d.png", 1, 20)[i * 3 % 20], tw / 2 + 115, th / 2 - 10, -1,
+                                stuffingScale);
+        piece.rotation = i * 40;
+        t.add(piece);
+    }
+    static const double off[4][2] = {{-100, 60}, {-140, 20}, {-100, 100}, {-100, 0}};
+    for (int i = 0; i < pepper; ++i)
+        t.add(sprite("turkeyScene/hujiaofensheng.png", tw / 2 + off[i % 4][0], th / 2 + off[i % 4][1], 4));
+    if (foil) t.add(sprite("turkeyScene/xibozhi.png", tw / 2 + 110, th / 2 - 20, 8, 0.8));
+    return t;
+}
+
+bool turkeyStep1(const Ctx& c, const std::string& dir) {
+    MockNode root;
+    root.add(background(c, "res/kitchen.png"));
+    topButtons(c, root, false);
+    picker(c, root, "res/scrollBG.png", c.w("btn/main_btn.png"), 1.2, numbered("turkeyScene%02d.png", 1, 20), 0);
+    const double nw = c.w("btn/go_next.png"), nh = c.h("btn/go_next.png");
+    root.add(sprite("btn/go_next.png", W - nw, nh / 2, 10));
+    const std::string basinName = "turkeyScene/buxiugang.png", panName = "turkeyScene/pingdiguo1.png";
+    const double bw = c.w(basinName), bh = c.h(basinName);
+    const double by = nh / 2 + nh / 2 + bh / 2 + 50;
+    root.add(sprite(basinName, W / 2, by, 2, 0.9));
+    const double pw = c.w(panName), ph = c.h(panName);
+    const double px = W / 2, py = by - 50;
+    MockNode pan = sprite(panName, px, py, 3, 0.9);
+    pan.add(sprite("turkeyScene/diliao.png", pw / 2 + 10, ph / 2 + 70, 0));
+    for (int i = 0; i < 3; ++i) {
+        MockNode piece = sprite(numbered("sui%02d.png", 1, 20)[i * 4], pw / 2, ph / 2 + 80, 3, 0.7);
+        piece.rotation = i * 25;
+        pan.add(piece);
+    }
+    root.add(pan);
+    const double kw = c.w("turkeyScene/power_off_btn.png"), kh = c.h("turkeyScene/power_off_btn.png");
+    root.add(sprite("turkeyScene/power_on_btn.png", W / 2 + 0.9 * bw / 2 - kw / 2 - 50, by - 0.9 * bh / 2 - kh / 2 + 150,
+                    10));
+    MockNode spatula = sprite("turkeyScene/muchan_shu.png", px + pw / 2, py + ph / 2, 3);
+    spatula.rotation = -150;
+    spatula.flipX = true;
+    root.add(spatula);
+    root.add(sprite("turkeyScene/muchan_shu.png", px + pw / 2 + c.w("turkeyScene/muchan_shu.png"), py + 30, 3));
+    root.add(sprite("turkeyScene/hand.png", px, py + ph / 2, 3));
+    const double fw = c.w("res/menubg.png"), fh = c.h("res/menubg.png");
+    root.add(sprite("res/menubg.png", W - fw / 2 - 20, H / 2 + fh / 2, 1, 1.5));
+    root.add(sprite("btn/undo_btn.png", W - fw / 2 - 22, H / 2 + fh / 2, 10, 1.5));
+    return writeMock(root, W, H, c.lookup, dir + "/mock-turkey1.png");
+}
+
+bool turkeyStep2(const Ctx& c, const std::string& dir) {
+    MockNode root;
+    root.add(background(c, "res/kitchen.png"));
+    topButtons(c, root, false);
+    const double nw = c.w("btn/go_next.png"), nh = c.h("btn/go_next.png");
+    root.add(sprite("btn/go_next.png", W - nw, nh / 2, 10));
+    const double tx = W / 2 + 100, ty = H / 2, th = c.h("kaoxiang/kaopan1.png");
+    root.add(sprite("kaoxiang/kaopan1.png", tx, ty, 1));
+    root.add(sprite("kaoxiang/kaopan2.png", tx + 5, ty - th / 2 - c.h("kaoxiang/kaopan2.png") / 2 + 55, 3));
+    root.add(turkeyWithParts(c, "turkey_sheng%d.png", tx, ty, 2, true, 3, 0.3));
+    MockNode pan = sprite("turkeyScene/pingdiguo1.png", 150, 100, 4, 0.5);
+    const double pw = c.w("turkeyScene/pingdiguo1.png"), ph = c.h("turkeyScene/pingdiguo1.png");
+    for (int i = 0; i < 3; ++i) pan.add(sprite(numbered("chengshu%02d.png", 1, 20)[i * 4], pw / 2, ph / 2 + 80, 3, 0.7));
+    root.add(pan);
+    MockNode bottle = sprite("turkeyScene/hujiaoping.png", 225, 300, 10);
+    bottle.ay = 0;
+    root.add(bottle);
+    MockNode shaker = sprite("turkeyScene/hujiaoping.png", tx - 200, ty + 50, 10);
+    shaker.ax = 1;
+    shaker.ay = 0;
+    shaker.rotation = 60;
+    root.add(shaker);
+    root.add(sprite("turkeyScene/xibozhi.png", 100, 300, 10, 0.6));
+    return writeMock(root, W, H, c.lookup, dir + "/mock-turkey2.png");
+}
+
+bool ovenMock(const Ctx& c, const std::string& dir, bool done) {
+    MockNode root;
+    root.add(background(c, "res/kitchen.png"));
+    topButtons(c, root, done);
+    const std::string ovenName = "kaoxiang/kaoxiang.png";
+    const double ow = c.w(ovenName), oh = c.h(ovenName);
+    MockNode oven = sprite(ovenName, W / 2, H / 2, 2);
+    MockNode tray = sprite("kaoxiang/kaopan1.png", ow / 2 - 50, oh / 2, 1, 0.6);
+    const double trw = c.w("kaoxiang/kaopan1.png"), trh = c.h("kaoxiang/kaopan1.png");
+    tray.add(turkeyWithParts(c, done ? "turkey_shu%d.png" : "turkey_sheng%d.png", trw / 2, trh / 2, 2, false, 4, 0.3));
+    oven.add(tray);
+    oven.add(sprite("kaoxiang/kaopan2.png", ow / 2 - 50, oh / 2 - c.h("kaoxiang/kaopan2.png") / 2 + 20, 1, 0.6));
+    const double kw = c.w("kaoxiang/time.png"), kh = c.h("kaoxiang/time.png");
+    MockNode knob;
+    knob.x = ow - kw / 2 - 20;
+    knob.y = oh - kh - 50;
+    knob.add(sprite("kaoxiang/time.png", 0, 0, 0));
+    MockNode hand = sprite("kaoxiang/rotate.png", 0, 0, 2);
+    hand.rotation = done ? 0 : 110;
+    knob.add(hand);
+    oven.add(knob);
+    const double lh = c.h("kaoxiang_light_on.png");
+    oven.add(sprite(done ? "kaoxiang_light_off.png" : "kaoxiang_light_on.png", ow / 2 - 50, oh / 2 - lh - 15, 0));
+    oven.add(sprite(done ? "kaoxiang_door08.png" : "kaoxiang_door01.png", ow / 2, oh / 2, 4));
+    root.add(oven);
+    return writeMock(root, W, H, c.lookup, dir + (done ? "/mock-oven-done.png" : "/mock-oven.png"));
+}
+
+}  // namespace
+
+bool writeSceneMocks(const PictureLookup& lookup, const std::string& dir) {
+    const Ctx c{lookup};
+    auto has = [&](const char* name) { return lookup(name) != nullptr; };
+    bool ok = true;
+    if (has("res/kitchen.png") && has("turkeyScene/pingdiguo1.png") && has("sui01.png")) {
+        ok &= turkeyStep1(c, dir);
+        ok &= turkeyStep2(c, dir);
+    }
+    if (has("kaoxiang/kaoxiang.png") && has("kaoxiang_door01.png") && has("turkey_shu1.png")) {
+        ok &= ovenMock(c, dir, false);
+        ok &= ovenMock(c, dir, true);
+    }
+    return ok;
+}
+
+}  // namespace artgen
