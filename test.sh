@@ -20,8 +20,11 @@ for file in "${sources[@]}"; do
         present+=("$file")
     fi
 done
-if ! printf '%s\0' "${present[@]}" | xargs -0 -r clang-format --dry-run --Werror; then
-    echo "format check: the files above need 'clang-format -i'" >&2
+# One line per file that needs formatting, rather than one per offending line.
+if ! report=$(printf '%s\0' "${present[@]}" | xargs -0 -r clang-format --dry-run --Werror 2>&1); then
+    unformatted=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$report" | sort -u)
+    echo "format check: these files need 'clang-format -i':" >&2
+    echo "${unformatted:-$report}" | sed 's/^/  /' >&2
     failed=1
 fi
 
