@@ -87,7 +87,7 @@ Instrument ukulele()
 Instrument pizzicatoBass()
 {
     return [](const NoteEvent& n, Rng& rng) {
-        return pluck(n, rng, {.brightness = 3.5, .ringSeconds = 1.0, .releaseSeconds = 0.07});
+        return pluck(n, rng, {.brightness = 6.0, .ringSeconds = 1.0, .releaseSeconds = 0.07});
     };
 }
 

@@ -106,12 +106,13 @@ Mono clap(float velocity, Rng& rng)
 Mono rim(float velocity, Rng& rng)
 {
     Mono out = buffer(0.08);
-    Svf body(1700.0, 8.0);
+    Svf click(5000.0, 0.8);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = timeOf(i);
-        const double x = (i < 40 ? rng.bipolar() : 0.0);
-        out[i] =
-            static_cast<float>(body.process(static_cast<float>(x)).peak * 3.0 * strike(t, 0.0003, 0.025) * velocity);
+        const double ring = std::sin(kTwoPi * 1700.0 * t) * strike(t, 0.0003, 0.02) +
+                            0.5 * std::sin(kTwoPi * 820.0 * t) * strike(t, 0.0003, 0.012);
+        const double tick = click.process(static_cast<float>(rng.bipolar())).band * strike(t, 0.0002, 0.002);
+        out[i] = static_cast<float>((0.7 * ring + 0.8 * tick) * velocity);
     }
     fadeEdges(out, 0.0, 0.01);
     return out;

@@ -55,17 +55,17 @@ Mono juicerSpinLoop(Rng& rng, std::size_t frames)
 {
     const double length = static_cast<double>(frames) / kSampleRate;
     // Whole cycles per loop for the motor, its whine and the blades, so the loop has no seam.
-    const double motor = std::round(118.0 * length) / length;
+    const double motor = std::round(175.0 * length) / length;
     const double blades = std::round(16.0 * length) / length;
     const double whine = std::round(2350.0 * length) / length;
     Mono whoosh = noise(frames, rng);
-    bandLoop(whoosh, 900.0, 0.9);
+    bandLoop(whoosh, 1300.0, 0.8);
     Mono out(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = secondsAt(i);
         double hum = 0.0;
         for (int k = 1; k <= 12; ++k) {
-            hum += std::sin(kTwoPi * k * motor * t) / (k * 1.3);
+            hum += std::sin(kTwoPi * k * motor * t) / std::sqrt(k * 2.0);
         }
         const double chop = 0.65 + 0.35 * std::sin(kTwoPi * blades * t);
         out[i] = static_cast<float>(0.28 * hum + 0.8 * whoosh[i] * chop + 0.04 * std::sin(kTwoPi * whine * t));

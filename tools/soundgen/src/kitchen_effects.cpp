@@ -12,7 +12,7 @@ Mono putDown(Rng& rng, std::size_t frames)
 {
     Mono out(frames, 0.0f);
     // A soft thump on the board with a small wooden knock over it.
-    place(out, chirp(200.0, 115.0, 0.03, 0.05, 0.25), kOnset, 0.6, false);
+    place(out, chirp(330.0, 190.0, 0.03, 0.04, 0.2), kOnset, 0.35, false);
     place(out, impact({{640.0, 0.035, 0.45}, {1380.0, 0.018, 0.2}, {2950.0, 0.008, 0.08}}, 0.2, rng, 0.25), kOnset, 1.0,
           false);
     fadeEdges(out, 0.0, 0.03);
@@ -162,18 +162,18 @@ Mono ovenHumLoop(Rng& rng, std::size_t frames)
     const double length = static_cast<double>(frames) / kSampleRate;
     const double hum = std::round(100.0 * length) / length;
     Mono fan = noise(frames, rng);
-    bandLoop(fan, 520.0, 0.7);
+    bandLoop(fan, 700.0, 0.6);
     lowLoop(fan, 1100.0);
     Mono out(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         const double t = secondsAt(i);
         const double swell = 1.0 + 0.12 * std::sin(kTwoPi * 2.0 * t / length);
         // Odd harmonics up to 1.5 kHz carry the buzz to small speakers that cannot play 100 Hz.
-        double buzz = 0.6 * std::sin(kTwoPi * hum * t) + 0.4 * std::sin(kTwoPi * 2.0 * hum * t);
+        double buzz = 0.3 * std::sin(kTwoPi * hum * t) + 0.3 * std::sin(kTwoPi * 2.0 * hum * t);
         for (int k = 3; k <= 15; k += 2) {
-            buzz += std::sin(kTwoPi * k * hum * t) * 0.5 / k;
+            buzz += std::sin(kTwoPi * k * hum * t) * 0.9 / k;
         }
-        out[i] = static_cast<float>(0.35 * buzz * swell + 0.9 * fan[i]);
+        out[i] = static_cast<float>(0.3 * buzz * swell + 1.1 * fan[i]);
     }
     return out;
 }
@@ -193,16 +193,16 @@ Mono creamSqueezeLoop(Rng& rng, std::size_t frames)
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < frames; ++i) {
             const double shape = shapeAt(i);
-            body.set(520.0 + 260.0 * shape, 2.2);
+            body.set(800.0 + 350.0 * shape, 2.2);
             const float v = body.process(source[i]).peak;
             if (pass == 1) {
                 out[i] = static_cast<float>(v * (0.75 + 0.25 * shape));
             }
         }
     }
-    lowLoop(out, 1800.0);
+    lowLoop(out, 2500.0);
     for (int n = 0; n < static_cast<int>(5 * length); ++n) {
-        place(out, chirp(170.0, 330.0, 0.04, 0.035, 0.12), rng.range(0.0, length), rng.range(0.25, 0.5), true);
+        place(out, chirp(300.0, 560.0, 0.04, 0.03, 0.12), rng.range(0.0, length), rng.range(0.2, 0.4), true);
     }
     return out;
 }
@@ -214,10 +214,10 @@ Mono creamPlace(Rng& rng, std::size_t frames)
     Svf squish;
     for (std::size_t i = framesFor(kOnset); i < out.size(); ++i) {
         const double t = secondsAt(i) - kOnset;
-        squish.set(300.0 + 1600.0 * std::exp(-t / 0.05), 2.0);
+        squish.set(450.0 + 2000.0 * std::exp(-t / 0.05), 2.0);
         out[i] = static_cast<float>(squish.process(static_cast<float>(rng.bipolar())).peak * strike(t, 0.004, 0.05));
     }
-    place(out, chirp(280.0, 140.0, 0.04, 0.05, 0.2), 0.01, 0.9, false);
+    place(out, chirp(520.0, 260.0, 0.04, 0.045, 0.2), 0.01, 0.6, false);
     place(out, chirp(900.0, 1400.0, 0.01, 0.01, 0.04), kOnset, 0.25, false);
     fadeEdges(out, 0.0, 0.03);
     return out;

@@ -20,7 +20,7 @@ constexpr double kThirdChild = 450.0;
 void chew(Mono& out, Rng& rng, double at, double pitch)
 {
     place(out, grain(rng, 1300.0, 1.8, 0.008, 0.05), at, 0.9, false);
-    place(out, chirp(220.0, 150.0, 0.03, 0.03, 0.1), at + 0.01, 0.5, false);
+    place(out, chirp(300.0, 200.0, 0.03, 0.025, 0.1), at + 0.01, 0.3, false);
     Syllable hum;
     hum.start = at + 0.03;
     hum.length = 0.12;
@@ -71,9 +71,9 @@ Mono biteCrunch(Rng& rng, std::size_t frames)
 {
     Mono out(frames, 0.0f);
     // Teeth meet, then the crunch breaks up in a quick shower of crumbs.
-    place(out, chirp(170.0, 90.0, 0.02, 0.03, 0.12), kOnset, 0.9, false);
-    place(out, impact({{1800.0, 0.006, 0.3}, {3300.0, 0.004, 0.2}}, 0.03, rng, 0.5), kOnset, 0.9, false);
-    for (int g = 0; g < 22; ++g) {
+    place(out, chirp(260.0, 150.0, 0.02, 0.025, 0.12), kOnset, 0.3, false);
+    place(out, impact({{1800.0, 0.006, 0.3}, {3300.0, 0.004, 0.2}}, 0.03, rng, 0.5), kOnset, 1.0, false);
+    for (int g = 0; g < 34; ++g) {
         const double when = 0.005 + 0.16 * std::pow(rng.uniform(), 1.6);
         place(out, grain(rng, rng.range(1300.0, 4500.0), 2.0, rng.range(0.002, 0.006), 0.03), when,
               rng.range(0.35, 1.0) * (1.0 - when * 3.0), false);
@@ -101,9 +101,9 @@ Mono drinkGulpLoop(Rng& rng, std::size_t frames)
     // Two gulps per loop: a throat thump with a rising bubble, and a quiet slurp between them.
     Mono out(frames, 0.0f);
     for (double at : {0.1 * length, 0.6 * length}) {
-        place(out, chirp(120.0, 70.0, 0.03, 0.05, 0.2), at, 0.9, true);
-        place(out, chirp(360.0, 900.0, 0.04, 0.04, 0.14), at + 0.02, 0.55, true);
-        place(out, chirp(520.0, 1100.0, 0.03, 0.025, 0.1), at + 0.09, 0.3, true);
+        place(out, chirp(150.0, 90.0, 0.03, 0.04, 0.2), at, 0.35, true);
+        place(out, chirp(380.0, 950.0, 0.04, 0.045, 0.15), at + 0.02, 0.8, true);
+        place(out, chirp(560.0, 1200.0, 0.03, 0.03, 0.1), at + 0.09, 0.45, true);
     }
     Mono slurp = noise(frames, rng);
     bandLoop(slurp, 1500.0, 1.5);

@@ -28,9 +28,9 @@ Audio cakeTune(Rng& rng)
     song.play(transpose(sprinkles, 12, 0.8f), band::glockenspiel(), {.gain = 0.18, .pan = -0.4, .reverb = 0.3});
     song.play(accompany(chart, "C:0.5 r:1 C:0.5 r:0.5 C:0.5 r:1", 1, 0.75f), band::electricPiano(),
               {.gain = 0.28, .pan = -0.3, .reverb = 0.15, .legato = 0.7});
-    song.play(accompany(chart, "1:1 3:1 5:1 3:1", -1), band::pizzicatoBass(), {.gain = 0.75, .reverb = 0.05});
+    song.play(accompany(chart, "1:1 3:1 5:1 3:1", -1), band::pizzicatoBass(), {.gain = 2.5, .reverb = 0.05});
 
-    song.play(steps("x...x...", kKick, 0.5, shape.bars, bpb), band::drums(), {.gain = 0.55, .reverb = 0.0});
+    song.play(steps("x...x...", kKick, 0.5, shape.bars, bpb), band::drums(), {.gain = 0.43, .reverb = 0.0});
     song.play(steps("..o...o.", kSnare, 0.5, shape.bars, bpb), band::drums(), {.gain = 0.25, .reverb = 0.15});
     song.play(steps("xoxoxoxo", kClosedHat, 0.5, shape.bars, bpb), band::drums(),
               {.gain = 0.16, .pan = 0.3, .reverb = 0.05});

@@ -19,14 +19,14 @@ Audio juiceTune(Rng& rng)
 
     song.play(tune, band::steelDrum(), {.gain = 0.7, .pan = 0.1, .reverb = 0.2, .echo = 0.12});
     song.play(accompany(chart, "r:0.5 C:0.5", 1, 0.8f), band::ukulele(),
-              {.gain = 0.25, .pan = -0.35, .reverb = 0.1, .legato = 0.4});
+              {.gain = 1.0, .pan = -0.35, .reverb = 0.1, .legato = 0.4});
     // Calypso bass: three, three and two eighths.
-    song.play(accompany(chart, "1:1.5 5-:1.5 8-:1", -1), band::roundBass(), {.gain = 0.8, .reverb = 0.0});
+    song.play(accompany(chart, "1:1.5 5-:1.5 8-:1", -1), band::roundBass(), {.gain = 0.4, .reverb = 0.0});
     song.play(accompany(section(chart, 8.0 * bpb, 12.0 * bpb), "3:0.5 5:0.5 8:0.5 5:0.5", 1, 0.7f), band::marimba(),
               {.gain = 0.25, .pan = 0.4, .reverb = 0.15});
 
     const int bars = shape.bars;
-    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.6, .reverb = 0.0});
+    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.48, .reverb = 0.0});
     song.play(steps("...x..x....x.x..", kConga, 0.25, bars, bpb), band::drums(),
               {.gain = 0.35, .pan = -0.3, .reverb = 0.1});
     song.play(steps("xoooxoooxoooxooo", kShaker, 0.25, bars, bpb), band::drums(),

@@ -30,7 +30,7 @@ Audio menuTune(Rng& rng)
             sparkle.push_back(n);
     }
     song.play(transpose(sparkle, 12, 0.9f), band::glockenspiel(), {.gain = 0.22, .pan = -0.35, .reverb = 0.3});
-    song.play(accompany(chart, "1:1 5:1 8:1 5:1", -1), band::pizzicatoBass(), {.gain = 0.75, .reverb = 0.05});
+    song.play(accompany(chart, "1:1 5:1 8:1 5:1", -1), band::pizzicatoBass(), {.gain = 2.0, .reverb = 0.05});
     song.play(accompany(chart, "r:0.5 C:0.5", 1, 0.8f), band::electricPiano(),
               {.gain = 0.22, .pan = -0.25, .reverb = 0.15, .legato = 0.5});
     song.play(accompany(section(chart, half, 3.0 * half / 2.0), "C:4", 1), band::softPad(),
@@ -38,10 +38,10 @@ Audio menuTune(Rng& rng)
 
     const int bars = shape.bars;
     const double bpb = shape.beatsPerBar;
-    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.7, .reverb = 0.0});
-    song.play(steps("....o.......o...", kSnare, 0.25, bars, bpb), band::drums(), {.gain = 0.35, .reverb = 0.1});
+    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.48, .reverb = 0.0});
+    song.play(steps("....o.......o...", kSnare, 0.25, bars, bpb), band::drums(), {.gain = 0.6, .reverb = 0.1});
     song.play(steps("x.o.x.o.x.o.x.o.", kClosedHat, 0.25, bars, bpb), band::drums(),
-              {.gain = 0.18, .pan = 0.3, .reverb = 0.05});
+              {.gain = 0.3, .pan = 0.3, .reverb = 0.05});
     song.setRoom(0.55, 0.5);
     song.setEcho(0.75, 0.3f);
     return song.render();

@@ -20,13 +20,13 @@ Audio pieTune(Rng& rng)
     const double bpb = shape.beatsPerBar;
 
     song.play(tune, band::musicBox(), {.gain = 0.7, .reverb = 0.3, .echo = 0.08});
-    song.play(accompany(chart, "1:1 r:2", -1), band::harp(), {.gain = 0.7, .pan = -0.1, .reverb = 0.15});
+    song.play(accompany(chart, "1:1 r:2", -1), band::harp(), {.gain = 3.0, .pan = -0.1, .reverb = 0.15});
     song.play(accompany(chart, "r:1 C:1 C:1", 0, 0.7f), band::harp(),
-              {.gain = 0.28, .pan = 0.3, .reverb = 0.2, .legato = 0.6});
+              {.gain = 1.0, .pan = 0.3, .reverb = 0.2, .legato = 0.6});
     song.play(accompany(section(chart, 8.0 * bpb, 16.0 * bpb), "5:1.5 3:1.5", 1, 0.8f), band::flute(),
               {.gain = 0.2, .pan = -0.35, .reverb = 0.35});
-    song.play(steps("x.....", kKick, 0.5, shape.bars, bpb), band::drums(), {.gain = 0.35, .reverb = 0.0});
-    song.play(steps("..o.o.", kShaker, 0.5, shape.bars, bpb), band::drums(), {.gain = 0.3, .pan = 0.25, .reverb = 0.1});
+    song.play(steps("x.....", kKick, 0.5, shape.bars, bpb), band::drums(), {.gain = 0.2, .reverb = 0.0});
+    song.play(steps("..o.o.", kShaker, 0.5, shape.bars, bpb), band::drums(), {.gain = 0.4, .pan = 0.25, .reverb = 0.1});
     std::vector<Note> chimes;
     for (int phrase = 0; phrase < shape.bars / 8; ++phrase) {
         chimes.push_back({phrase * 8.0 * bpb, 1.0, kTriangleHit, 0.6f});

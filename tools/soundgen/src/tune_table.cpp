@@ -17,8 +17,8 @@ Audio tableTune(Rng& rng)
 
     song.play(tune, band::flute(), {.gain = 0.55, .pan = 0.05, .reverb = 0.3, .echo = 0.1});
     song.play(accompany(chart, "1:0.5 5:0.5 8:0.5 3+:0.5 5+:0.5 3+:0.5 8:0.5 5:0.5", 0, 0.7f), band::harp(),
-              {.gain = 0.3, .pan = -0.3, .reverb = 0.25});
-    song.play(accompany(chart, "1:2 5-:2", -1), band::roundBass(), {.gain = 0.7, .reverb = 0.0, .legato = 0.8});
+              {.gain = 1.3, .pan = -0.3, .reverb = 0.25});
+    song.play(accompany(chart, "1:2 5-:2", -1), band::roundBass(), {.gain = 0.45, .reverb = 0.0, .legato = 0.8});
     song.play(accompany(chart, "C:4", 0, 0.6f), band::softPad(), {.gain = 0.2, .pan = 0.3, .reverb = 0.3});
     std::vector<Note> bells;
     for (const Note& n : tune) {
@@ -28,7 +28,7 @@ Audio tableTune(Rng& rng)
     song.play(transpose(bells, 12, 0.7f), band::glockenspiel(), {.gain = 0.2, .pan = 0.4, .reverb = 0.4});
 
     const int bars = shape.bars;
-    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.45, .reverb = 0.0});
+    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.33, .reverb = 0.0});
     song.play(steps("....o.......o...", kRim, 0.25, bars, bpb), band::drums(), {.gain = 0.25, .reverb = 0.15});
     song.play(steps("..o...o...o...o.", kShaker, 0.25, bars, bpb), band::drums(),
               {.gain = 0.2, .pan = -0.3, .reverb = 0.05});

@@ -21,17 +21,18 @@ Audio turkeyTune(Rng& rng)
 
     song.play(tune, band::fiddle(), {.gain = 0.5, .pan = 0.15, .reverb = 0.15, .legato = 0.88});
     song.play(accompany(chart, "1:0.5 5:0.5 8:0.5 3:0.5 5:0.5 8:0.5 3+:0.5 5:0.5", 1, 0.75f), band::banjo(),
-              {.gain = 0.32, .pan = -0.4, .reverb = 0.1});
-    song.play(accompany(chart, "1:1 r:1 5-:1 r:1", -1), band::roundBass(), {.gain = 0.8, .reverb = 0.0, .legato = 0.7});
+              {.gain = 1.0, .pan = -0.4, .reverb = 0.1});
+    song.play(accompany(chart, "1:1 r:1 5-:1 r:1", -1), band::roundBass(),
+              {.gain = 0.35, .reverb = 0.0, .legato = 0.7});
     song.play(accompany(chart, "r:1 C:0.5 r:1.5 C:0.5 r:0.5", 0, 0.8f), band::ukulele(),
-              {.gain = 0.22, .pan = 0.35, .reverb = 0.1, .legato = 0.25});
+              {.gain = 0.6, .pan = 0.35, .reverb = 0.1, .legato = 0.25});
 
     const int bars = shape.bars;
     const double bpb = shape.beatsPerBar;
-    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.7, .reverb = 0.0});
+    song.play(steps("x.......x.......", kKick, 0.25, bars, bpb), band::drums(), {.gain = 0.3, .reverb = 0.0});
     song.play(steps("....x.......x...", kSnare, 0.25, bars, bpb), band::drums(), {.gain = 0.35, .reverb = 0.1});
     song.play(steps("o.o.o.o.o.o.o.o.", kClosedHat, 0.25, bars, bpb), band::drums(),
-              {.gain = 0.15, .pan = -0.2, .reverb = 0.0});
+              {.gain = 0.26, .pan = -0.2, .reverb = 0.0});
     // Clip-clop on the wood block through the middle section.
     auto clops = steps("..x...x...x...x.", kWoodBlock, 0.25, 4, bpb);
     for (Note& n : clops)

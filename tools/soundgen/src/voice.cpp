@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kTopHz = 7500.0;
 constexpr std::array<double, 3> kBandwidths{140.0, 200.0, 280.0};
-constexpr std::array<double, 3> kOpenGains{1.0, 0.55, 0.3};
+constexpr std::array<double, 3> kOpenGains{1.0, 0.8, 0.5};
 constexpr std::array<double, 3> kHummedGains{1.0, 0.06, 0.02};
 
 template <class T> T along(const std::array<T, 3>& points, double u, T (*mix)(const T&, const T&, double))
@@ -64,7 +64,7 @@ void sing(Mono& out, const Syllable& s, Rng& rng)
             const Vowel shape = along(s.vowels, u, mixVowel);
             const double env = std::min({1.0, local / 0.012, (voicedLength - local) / 0.04});
             for (int k = 1; k * f0 < kTopHz; ++k) {
-                v += std::sin(kTwoPi * phase * k) * resonance(shape, k * f0, gains) / k;
+                v += std::sin(kTwoPi * phase * k) * resonance(shape, k * f0, gains) / std::pow(k, 0.8);
             }
             v *= std::max(0.0, env) * 0.9;
             phase += f0 / kSampleRate;
