@@ -40,7 +40,7 @@ const std::vector<SoundRecipe>& soundCatalog()
         loop("turkey_work", 2.0, stoveBurnerLoop),
         loop("turkey_chaocai", 2.0, sizzleStirLoop),
         effect("turkey_hujiaofen", 0.55, pepperShake),
-        effect("kaoxiang_ningkai", 0.12, ovenKnobTurn),
+        effect("kaoxiang_ningkai", 0.1, ovenKnobTurn),
         effect("kaoxiang_countdown", 2.0, ovenCountdown),
         effect("kaoxiang_done", 1.6, ovenDoneBell),
         loop("kaoxiang_work", 2.0, ovenHumLoop),

@@ -25,8 +25,11 @@ Mono stream(Rng& rng, std::size_t frames, double bubblesPerSecond, double colour
     }
     for (int n = 0; n < static_cast<int>(bubblesPerSecond * length); ++n) {
         const double hz = rng.range(450.0, 1400.0);
-        place(out, chirp(hz, hz * rng.range(1.3, 1.8), 0.02, rng.range(0.01, 0.03), 0.08), rng.range(0.0, length),
-              rng.range(0.15, 0.45), loop);
+        const double rise = rng.range(1.3, 1.8);
+        const double tau = rng.range(0.01, 0.03);
+        const double at = rng.range(0.0, length);
+        const double gain = rng.range(0.15, 0.45);
+        place(out, chirp(hz, hz * rise, 0.02, tau, 0.08), at, gain, loop);
     }
     return out;
 }
@@ -73,8 +76,9 @@ Mono juicerSpinLoop(Rng& rng, std::size_t frames)
     // Fruit pieces knock against the jar as they are whirled round.
     for (int n = 0; n < static_cast<int>(7 * length); ++n) {
         const double hz = rng.range(170.0, 320.0);
-        place(out, impact({{hz, 0.025, 0.6}, {hz * 2.3, 0.012, 0.25}}, 0.1, rng, 0.25, 1500.0), rng.range(0.0, length),
-              rng.range(0.25, 0.55), true);
+        const double at = rng.range(0.0, length);
+        const double gain = rng.range(0.25, 0.55);
+        place(out, impact({{hz, 0.025, 0.6}, {hz * 2.3, 0.012, 0.25}}, 0.1, rng, 0.25, 1500.0), at, gain, true);
     }
     return out;
 }
@@ -154,8 +158,11 @@ Mono sugarLoop(Rng& rng, std::size_t frames)
         s *= 0.06f;
     }
     for (int n = 0; n < static_cast<int>(420 * length); ++n) {
-        place(out, grain(rng, rng.range(2500.0, 7000.0), 2.5, rng.range(0.0005, 0.0014), 0.006), rng.range(0.0, length),
-              rng.range(0.35, 0.8), true);
+        const double hz = rng.range(2500.0, 7000.0);
+        const double tau = rng.range(0.0005, 0.0014);
+        const double at = rng.range(0.0, length);
+        const double gain = rng.range(0.35, 0.8);
+        place(out, grain(rng, hz, 2.5, tau, 0.006), at, gain, true);
     }
     // Nothing up where MP3 coding would cut it away.
     lowLoop(out, 10000.0);

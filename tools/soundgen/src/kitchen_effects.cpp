@@ -70,8 +70,10 @@ Mono sizzleStirLoop(Rng& rng, std::size_t frames)
     // Oil pops.
     for (int n = 0; n < static_cast<int>(45 * length); ++n) {
         const double hz = rng.range(1800.0, 6000.0);
-        place(out, grain(rng, hz, 3.0, rng.range(0.001, 0.004), 0.03), rng.range(0.0, length), rng.range(0.2, 0.9),
-              true);
+        const double tau = rng.range(0.001, 0.004);
+        const double at = rng.range(0.0, length);
+        const double gain = rng.range(0.2, 0.9);
+        place(out, grain(rng, hz, 3.0, tau, 0.03), at, gain, true);
     }
     // The spatula scrapes across the pan twice in each loop, with a little clink as it lands.
     for (double at : {0.15 * length, 0.62 * length}) {
@@ -99,8 +101,10 @@ Mono pepperShake(Rng& rng, std::size_t frames)
         place(out, impact({{950.0, 0.014, 0.3}, {2100.0, 0.007, 0.12}}, 0.06, rng, 0.1), at, 0.9, false);
         for (int g = 0; g < 32; ++g) {
             const double when = at + 0.075 * std::pow(rng.uniform(), 1.4);
-            place(out, grain(rng, rng.range(3800.0, 8000.0), 3.0, rng.range(0.0005, 0.0015), 0.008), when,
-                  rng.range(0.4, 1.0), false);
+            const double hz = rng.range(3800.0, 8000.0);
+            const double tau = rng.range(0.0005, 0.0015);
+            const double gain = rng.range(0.4, 1.0);
+            place(out, grain(rng, hz, 3.0, tau, 0.008), when, gain, false);
         }
     }
     fadeEdges(out, 0.0, 0.02);
@@ -110,11 +114,10 @@ Mono pepperShake(Rng& rng, std::size_t frames)
 Mono ovenKnobTurn(Rng& rng, std::size_t frames)
 {
     Mono out(frames, 0.0f);
-    // Two detents of a ratchet.
-    for (double at : {0.004, 0.055}) {
-        place(out, impact({{3100.0, 0.006, 0.5}, {1750.0, 0.01, 0.35}, {620.0, 0.012, 0.2}}, 0.05, rng, 0.4), at, 1.0,
-              false);
-    }
+    // One detent of the timer knob. The oven starts this sound again on every frame the knob is held at zero, so a
+    // single short click is what repeats into a ratchet.
+    place(out, impact({{3100.0, 0.006, 0.5}, {1750.0, 0.01, 0.35}, {620.0, 0.012, 0.2}}, 0.05, rng, 0.4), kOnset, 1.0,
+          false);
     fadeEdges(out, 0.0, 0.01);
     return out;
 }
@@ -202,7 +205,9 @@ Mono creamSqueezeLoop(Rng& rng, std::size_t frames)
     }
     lowLoop(out, 2500.0);
     for (int n = 0; n < static_cast<int>(5 * length); ++n) {
-        place(out, chirp(300.0, 560.0, 0.04, 0.03, 0.12), rng.range(0.0, length), rng.range(0.2, 0.4), true);
+        const double at = rng.range(0.0, length);
+        const double gain = rng.range(0.2, 0.4);
+        place(out, chirp(300.0, 560.0, 0.04, 0.03, 0.12), at, gain, true);
     }
     return out;
 }

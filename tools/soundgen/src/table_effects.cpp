@@ -75,8 +75,10 @@ Mono biteCrunch(Rng& rng, std::size_t frames)
     place(out, impact({{1800.0, 0.006, 0.3}, {3300.0, 0.004, 0.2}}, 0.03, rng, 0.5), kOnset, 1.0, false);
     for (int g = 0; g < 34; ++g) {
         const double when = 0.005 + 0.16 * std::pow(rng.uniform(), 1.6);
-        place(out, grain(rng, rng.range(1300.0, 4500.0), 2.0, rng.range(0.002, 0.006), 0.03), when,
-              rng.range(0.35, 1.0) * (1.0 - when * 3.0), false);
+        const double hz = rng.range(1300.0, 4500.0);
+        const double tau = rng.range(0.002, 0.006);
+        const double gain = rng.range(0.35, 1.0) * (1.0 - when * 3.0);
+        place(out, grain(rng, hz, 2.0, tau, 0.03), when, gain, false);
     }
     fadeEdges(out, 0.0, 0.03);
     return out;
@@ -178,7 +180,8 @@ Mono childrenClap(Rng& rng, std::size_t frames)
     for (int beat = 0; beat < 6; ++beat) {
         for (int child = 0; child < 3; ++child) {
             const double at = 0.01 + 0.19 * beat + rng.range(0.0, 0.018);
-            place(out, clap(static_cast<float>(rng.range(0.6, 1.0)), rng), at, 1.0, false);
+            const auto strength = static_cast<float>(rng.range(0.6, 1.0));
+            place(out, clap(strength, rng), at, 1.0, false);
         }
     }
     addRoom(out, 0.35, 0.18);
