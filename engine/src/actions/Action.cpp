@@ -8,6 +8,7 @@ void Action::startWithTarget(Node* target)
 {
     m_pOriginalTarget = target;
     m_pTarget = target;
+    m_bCancelled = false;
 }
 
 void Action::stop()
@@ -26,13 +27,13 @@ void ActionInterval::initWithDuration(float duration)
 
 bool ActionInterval::isDone() const
 {
-    return !m_bFirstTick && m_fElapsed >= m_fDuration;
+    return !m_bFirstTick && m_dElapsed >= m_fDuration;
 }
 
 void ActionInterval::startWithTarget(Node* target)
 {
     FiniteTimeAction::startWithTarget(target);
-    m_fElapsed = 0;
+    m_dElapsed = 0;
     m_bFirstTick = true;
 }
 
@@ -41,12 +42,12 @@ void ActionInterval::step(float dt)
     // The first step covers the frame in which the action began, so a 0.4 s action is done after 0.4 s of
     // frames.
     m_bFirstTick = false;
-    m_fElapsed += dt;
-    float t = m_fDuration > 0 ? std::clamp(m_fElapsed / m_fDuration, 0.0f, 1.0f) : 1.0f;
-    if (m_fElapsed >= m_fDuration - 1e-6f) {
-        m_fElapsed = std::max(m_fElapsed, m_fDuration);
-        t = 1.0f;
-    }
+    m_dElapsed += dt;
+    float t = 1.0f;
+    if (hasReached(m_dElapsed, m_fDuration))
+        m_dElapsed = std::max(m_dElapsed, static_cast<double>(m_fDuration));
+    else
+        t = static_cast<float>(std::clamp(m_dElapsed / m_fDuration, 0.0, 1.0));
     update(t);
 }
 

@@ -8,9 +8,20 @@
 
 namespace ve {
 
+namespace {
+// Releasing an action can release what its callbacks captured, and so destroy nodes that remove their
+// own actions from here: every caller takes the action out of the lists before calling this.
+void dropRemoved(Action* action)
+{
+    action->cancel();
+    action->release();
+}
+} // namespace
+
 ActionManager::~ActionManager()
 {
     removeAllActions();
+    compact();
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const
@@ -32,9 +43,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         m_mEntries.emplace(target, std::move(owned));
         m_vOrder.push_back(entry);
     }
-    VE_ASSERT(std::find(entry->actions.begin(), entry->actions.end(), action) == entry->actions.end(),
-              "runAction: the action already runs on this target");
-    if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end())
+    bool running = std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end();
+    VE_ASSERT(!running, "runAction: the action already runs on this target");
+    if (running)
         return;
     action->retain();
     entry->actions.push_back(action);
@@ -45,16 +56,19 @@ void ActionManager::removeAction(Action* action)
 {
     if (!action)
         return;
-    for (Entry* entry : m_vOrder) {
+    auto takeFrom = [action](Entry* entry) {
         auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
-        if (it != entry->actions.end()) {
-            *it = nullptr;
-            action->release();
-            break;
-        }
-    }
-    if (!m_bUpdating)
-        compact();
+        if (it == entry->actions.end())
+            return false;
+        *it = nullptr;
+        return true;
+    };
+    Entry* owner = find(action->getOriginalTarget());
+    bool found = owner && takeFrom(owner);
+    for (std::size_t i = 0; !found && i < m_vOrder.size(); ++i)
+        found = takeFrom(m_vOrder[i]);
+    if (found)
+        dropRemoved(action);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
@@ -64,43 +78,35 @@ void ActionManager::removeActionByTag(int tag, Node* target)
         return;
     for (Action*& action : entry->actions) {
         if (action && action->getTag() == tag) {
-            Action* a = action;
+            Action* removed = action;
             action = nullptr;
-            a->release();
-            break;
+            dropRemoved(removed);
+            return;
         }
     }
-    if (!m_bUpdating)
-        compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
 {
-    Entry* entry = find(target);
-    if (!entry)
+    auto it = m_mEntries.find(target);
+    if (it == m_mEntries.end())
         return;
-    for (Action*& action : entry->actions) {
-        if (Action* a = action) {
-            action = nullptr;
-            a->release();
-        }
-    }
-    // The target may be dying: drop its entry now so that nothing touches it again.
+    // The target may be dying: detach its entry first so that nothing reaches it again. The entry itself
+    // stays in m_vOrder, owned from there, until the next compaction.
+    Entry* entry = it->second.release();
+    m_mEntries.erase(it);
     entry->target = nullptr;
-    m_mEntries.find(target)->second.release(); // ownership moves to m_vOrder until compaction
-    m_mEntries.erase(target);
-    if (!m_bUpdating)
-        compact();
+    std::vector<Action*> removed;
+    removed.swap(entry->actions);
+    for (Action* action : removed)
+        if (action)
+            dropRemoved(action);
 }
 
 void ActionManager::removeAllActions()
 {
-    std::vector<Node*> targets;
-    for (Entry* entry : m_vOrder)
-        if (entry->target)
-            targets.push_back(entry->target);
-    for (Node* target : targets)
-        removeAllActionsFromTarget(target);
+    while (!m_mEntries.empty())
+        removeAllActionsFromTarget(const_cast<Node*>(m_mEntries.begin()->first));
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
@@ -143,42 +149,47 @@ void ActionManager::resumeTarget(Node* target)
 
 void ActionManager::compact()
 {
+    if (m_bUpdating)
+        return;
     std::vector<Entry*> kept;
     kept.reserve(m_vOrder.size());
     for (Entry* entry : m_vOrder) {
-        entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr), entry->actions.end());
-        if (entry->target && !entry->actions.empty()) {
-            kept.push_back(entry);
+        if (!entry->target) {
+            delete entry; // already detached from the map
             continue;
         }
-        if (entry->target)
+        entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr), entry->actions.end());
+        if (entry->actions.empty())
             m_mEntries.erase(entry->target); // frees the entry
         else
-            delete entry; // already detached from the map
+            kept.push_back(entry);
     }
     m_vOrder.swap(kept);
 }
 
 void ActionManager::update(float dt)
 {
+    compact();
     m_bUpdating = true;
-    // Entries added during this pass wait for the next tick.
+    // Entries added during this pass, and actions added to any entry, wait for the next tick.
     std::size_t targetCount = m_vOrder.size();
+    for (std::size_t i = 0; i < targetCount; ++i)
+        m_vOrder[i]->stepCount = m_vOrder[i]->actions.size();
     for (std::size_t i = 0; i < targetCount; ++i) {
         Entry* entry = m_vOrder[i];
         if (!entry->target || entry->paused)
             continue;
         Node* target = entry->target;
         target->retain();
-        std::size_t actionCount = entry->actions.size();
-        for (std::size_t k = 0; k < actionCount && entry->target && !entry->paused; ++k) {
+        // A detached entry has given its actions away, so test the target before indexing.
+        for (std::size_t k = 0; entry->target && !entry->paused && k < entry->stepCount; ++k) {
             Action* action = entry->actions[k];
             if (!action)
                 continue;
             action->retain();
             action->step(dt);
-            // The step may have stopped this action (or all of them) already.
-            if (entry->target && k < entry->actions.size() && entry->actions[k] == action && action->isDone()) {
+            // The step may have removed this action (or all of them) already.
+            if (entry->target && entry->actions[k] == action && action->isDone()) {
                 entry->actions[k] = nullptr;
                 action->stop();
                 action->release();

@@ -12,9 +12,9 @@ class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
 
-    // A fresh copy that can run on another target.
+    // A fresh copy that can run on another target (autoreleased).
     virtual Action* clone() const = 0;
-    // The opposite action, or null when the action has none.
+    // The opposite action (autoreleased), or null when the action has none.
     virtual Action* reverse() const { return nullptr; }
     virtual bool isDone() const { return true; }
     virtual void startWithTarget(Node* target);
@@ -22,6 +22,11 @@ public:
     // Advances by dt seconds of the running scene.
     virtual void step(float dt);
     virtual void update(float t);
+    // The action manager calls this when it takes the action off its target before the action is done,
+    // for instance from a callback inside it. Composites pass it on to their parts and then run nothing
+    // more. It touches no target, so it is safe while the target is being destroyed.
+    virtual void cancel() { m_bCancelled = true; }
+    bool isCancelled() const { return m_bCancelled; }
 
     Node* getTarget() const { return m_pTarget; }
     void setTarget(Node* target) { m_pTarget = target; }
@@ -41,11 +46,14 @@ protected:
     Node* m_pTarget = nullptr;
     Node* m_pOriginalTarget = nullptr;
     int m_nTag = kInvalidTag;
+    bool m_bCancelled = false;
 };
 
 // An action with a duration.
 class FiniteTimeAction : public Action {
 public:
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override { return nullptr; }
     float getDuration() const { return m_fDuration; }
     void setDuration(float duration) { m_fDuration = duration; }
 
@@ -56,21 +64,29 @@ protected:
 // An action that runs over its duration; update(t) receives the fraction of time elapsed.
 class ActionInterval : public FiniteTimeAction {
 public:
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    float getElapsed() const { return m_fElapsed; }
+    float getElapsed() const { return static_cast<float>(m_dElapsed); }
+
+    // Whether `time` has reached `mark`, allowing for the rounding of summed frame times: six steps of
+    // 1/60 s reach 0.1 s.
+    static bool hasReached(double time, double mark) { return time >= mark - 1e-6 * (1 + mark); }
 
 protected:
     void initWithDuration(float duration);
 
-    float m_fElapsed = 0;
+    // Summed in double: float sums of frame times drift by whole frames over a few seconds.
+    double m_dElapsed = 0;
     bool m_bFirstTick = true;
 };
 
 // An action that happens at once.
 class ActionInstant : public FiniteTimeAction {
 public:
+    ActionInstant* clone() const override = 0;
     bool isDone() const override { return m_bDone; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -1,6 +1,10 @@
 #pragma once
 // Runs the actions of every target once a tick. Targets are not owned; a node removes its actions when it
 // is cleaned up or destroyed. Actions and targets may be added, stopped or destroyed from inside an action.
+//
+// An action's first step is the first tick after it was run, and it advances by that tick's dt. An
+// action run during a tick (from a callback inside another action) is first stepped at the next tick,
+// whichever target it runs on. A removed action is cancelled, not stopped: nothing of it runs any more.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,11 +37,13 @@ public:
 
 private:
     struct Entry {
-        Node* target = nullptr;
+        Node* target = nullptr;       // null once the target's actions were all removed
         std::vector<Action*> actions; // retained; null once removed
+        std::size_t stepCount = 0;    // the actions that were there when this tick began
         bool paused = false;
     };
     Entry* find(const Node* target) const;
+    // Drops removed actions and entries; never while a tick runs, since the tick walks them by index.
     void compact();
 
     std::unordered_map<const Node*, std::unique_ptr<Entry>> m_mEntries;
