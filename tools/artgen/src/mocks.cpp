@@ -184,6 +184,43 @@ bool ovenMock(const Ctx& c, const std::string& dir, bool done) {
     return writeMock(root, W, H, c.lookup, dir + (done ? "/mock-oven-done.png" : "/mock-oven.png"));
 }
 
+bool tableMock(const Ctx& c, const std::string& dir) {
+    MockNode root;
+    root.add(background(c, "mainScene/mainBG.png"));
+    MockNode front = sprite("mainScene/mainBG1.png", W / 2, c.h("mainScene/mainBG1.png") / 2, 4);
+    front.sx = W / 960;
+    root.add(front);
+    root.add(sprite("eatScene/fangzi.png", c.w("eatScene/fangzi.png") / 2, 0.65 * H, 0));
+    root.add(sprite("eatScene/huati.png", W - c.w("eatScene/huati.png") / 2, 0.4 * H + c.h("eatScene/huati.png") / 2, 0));
+    root.add(sprite("children01_ani01_02.png", 185, 418, 3));
+    root.add(sprite("children02_ani02_05.png", W / 2, 430, 3));
+    root.add(sprite("children03_ani03_03.png", W - 180, 325, 1));
+    root.add(sprite("eatScene/yizi.png", W - 120, 280, 0));
+    const double cups[3][2] = {{215, 300}, {W / 2 + 10, 310}, {W - 120, 100}};
+    for (int i = 0; i < 3; ++i) {
+        MockNode cup = sprite("eatScene/beizi.png", cups[i][0], cups[i][1], 4);
+        const std::string fill = "juiceScene/suitu/beizi_done01.png";
+        if (c.lookup(fill))
+            cup.add(sprite(fill, c.w("eatScene/beizi.png") / 2, c.h("eatScene/beizi.png") / 2, -1, 0.55));
+        root.add(cup);
+    }
+    const double tpx = W / 2 - 80, tpy = 240, tpw = c.w("eatScene/turkeypan.png");
+    root.add(sprite("eatScene/turkeypan.png", tpx, tpy, 4));
+    const double ppx = tpx - tpw / 2 - c.w("eatScene/paipan.png") / 2 - 40;
+    const double cpx = tpx + tpw / 2 + c.w("eatScene/catepan.png") / 2 + 60;
+    root.add(sprite("eatScene/paipan.png", ppx, 180, 4));
+    root.add(sprite("eatScene/catepan.png", cpx, 180, 4));
+    if (c.lookup("turkey_shu1.png")) {
+        MockNode t = turkeyWithParts(c, "turkey_shu%d.png", tpx + 10, tpy, 10, false, 4, 0.6 * 0.3 / 0.3);
+        t.sx = t.sy = 0.56;
+        root.add(t);
+    }
+    if (c.lookup("pai_baked.png")) root.add(sprite("pai_baked.png", ppx, 180, 10, 0.4));
+    if (c.lookup("big01_01.png")) root.add(sprite("big01_01.png", cpx, 180, 10, 0.4));
+    topButtons(c, root, false);
+    return writeMock(root, W, H, c.lookup, dir + "/mock-table.png");
+}
+
 }  // namespace
 
 bool writeSceneMocks(const PictureLookup& lookup, const std::string& dir) {
@@ -198,6 +235,7 @@ bool writeSceneMocks(const PictureLookup& lookup, const std::string& dir) {
         ok &= ovenMock(c, dir, false);
         ok &= ovenMock(c, dir, true);
     }
+    if (has("mainScene/mainBG.png") && has("children01_rest.png")) ok &= tableMock(c, dir);
     return ok;
 }
 

@@ -730,3 +730,52 @@ void drawLeaf(cairo_t* cr, double x, double y, double len, double angle, const C
     leafShape(cr, x, y, len, angle, c, line);
 }
 }  // namespace artgen
+
+namespace artgen {
+
+namespace {
+void glassInside(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, w * 0.14, h * 0.12);
+    cairo_line_to(cr, w * 0.86, h * 0.12);
+    cairo_line_to(cr, w * 0.76, h * 0.9);
+    cairo_curve_to(cr, w * 0.75, h * 0.95, w * 0.25, h * 0.95, w * 0.24, h * 0.9);
+    cairo_close_path(cr);
+}
+}  // namespace
+
+void drawGlass(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, w * 0.06, h * 0.05);
+    cairo_line_to(cr, w * 0.94, h * 0.05);
+    cairo_line_to(cr, w * 0.82, h * 0.95);
+    cairo_curve_to(cr, w * 0.8, h * 0.99, w * 0.2, h * 0.99, w * 0.18, h * 0.95);
+    cairo_close_path(cr);
+    setColor(cr, hex(0xdff3ff, 0.35));
+    cairo_fill_preserve(cr);
+    stroke(cr, pal::outline, 4);
+    glassInside(cr, w, h);
+    stroke(cr, hex(0x9fd4f0, 0.8), 2.5);
+    cairo_move_to(cr, w * 0.22, h * 0.16);
+    cairo_line_to(cr, w * 0.3, h * 0.84);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_set_line_width(cr, w * 0.06);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+    ellipsePath(cr, w / 2, h * 0.05, w * 0.44, h * 0.025);
+    stroke(cr, hex(0xffffff, 0.8), 2);
+}
+
+void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice) {
+    glassInside(cr, w, h);
+    gradientFill(cr, juice.lighter(0.12), juice.darker(0.12));
+    ellipsePath(cr, w / 2, h * 0.13, w * 0.36, h * 0.03);
+    setColor(cr, juice.lighter(0.35));
+    cairo_fill(cr);
+    Rng rng(77);
+    for (int i = 0; i < 5; ++i) {
+        ellipsePath(cr, w * rng.uniform(0.3, 0.7), h * rng.uniform(0.3, 0.8), w * 0.025, w * 0.025);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+        cairo_fill(cr);
+    }
+}
+
+}  // namespace artgen

@@ -44,3 +44,10 @@ namespace artgen {
 // A leaf from (x, y) pointing along angle (radians), len long.
 void drawLeaf(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line);
 }  // namespace artgen
+
+namespace artgen {
+// The juice glass of the juice bar on a w x h canvas: the glass drawn over its fill, and the fill itself (the
+// juice standing in the glass, filling the inside from the bottom to the brim).
+void drawGlass(cairo_t* cr, double w, double h);
+void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice);
+}  // namespace artgen

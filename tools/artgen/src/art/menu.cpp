@@ -412,7 +412,7 @@ void addMainMenu(Content& c) {
     c.textFile("mainScene/MainLayer.csb", menuLayout());
 
     c.image("mainScene/mainBG.png", 1334, 750, diningWall);
-    c.image("mainScene/mainBG1.png", 960, 330, tableFront);
+    c.image("mainScene/mainBG1.png", 960, 310, tableFront);
 }
 
 }  // namespace artgen

@@ -3,7 +3,7 @@ namespace artgen {
 
 
 
-void addTable(Content&) {}
+
 void addPie(Content&) {}
 void addCake(Content&) {}
 void addJuice(Content&) {}
