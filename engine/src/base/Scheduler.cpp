@@ -7,7 +7,11 @@
 
 namespace ve {
 
+// A timer or update is flagged `removed` before its entry can go away, so `owner` may be read whenever
+// `removed` is false.
 struct Scheduler::Timer {
+    TargetEntry* owner = nullptr;
+    Ref* target = nullptr;
     std::string key;
     std::function<void(float)> callback;
     double interval = 0;
@@ -20,6 +24,7 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::UpdateEntry {
+    TargetEntry* owner = nullptr;
     Ref* target = nullptr;
     int priority = 0;
     std::function<void(float)> callback;
@@ -29,8 +34,17 @@ struct Scheduler::UpdateEntry {
 struct Scheduler::TargetEntry {
     Ref* target = nullptr;
     bool paused = false;
-    std::vector<std::shared_ptr<Timer>> timers;
-    std::shared_ptr<UpdateEntry> update;
+    std::vector<Timer*> timers; // owned by m_vTimers
+    UpdateEntry* update = nullptr;
+
+    void removeAll()
+    {
+        for (Timer* timer : timers)
+            timer->removed = true;
+        if (update)
+            update->removed = true;
+        update = nullptr;
+    }
 };
 
 Scheduler::Scheduler() = default;
@@ -49,27 +63,33 @@ Scheduler::TargetEntry& Scheduler::entryFor(Ref* target, bool paused)
     return ref;
 }
 
+void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> update)
+{
+    auto pos = std::upper_bound(m_vUpdates.begin(), m_vUpdates.end(), update->priority,
+                                [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
+    m_vUpdates.insert(pos, std::move(update));
+}
+
 void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, std::function<void(float)> callback)
 {
-    if (!target)
+    if (!target || !callback)
         return;
     TargetEntry& entry = entryFor(target, paused);
+    // A new entry rather than a new callback in place: the old one may be running right now.
     if (entry.update) {
-        if (entry.update->priority == priority) {
-            entry.update->callback = std::move(callback);
-            return;
-        }
         entry.update->removed = true;
         m_bNeedsCollect = true;
     }
-    auto update = std::make_shared<UpdateEntry>();
+    auto update = std::make_unique<UpdateEntry>();
+    update->owner = &entry;
     update->target = target;
     update->priority = priority;
     update->callback = std::move(callback);
-    entry.update = update;
-    auto pos = std::upper_bound(m_vUpdates.begin(), m_vUpdates.end(), priority,
-                                [](int p, const std::shared_ptr<UpdateEntry>& e) { return p < e->priority; });
-    m_vUpdates.insert(pos, update);
+    entry.update = update.get();
+    if (m_bUpdating)
+        m_vNewUpdates.push_back(std::move(update));
+    else
+        insertUpdate(std::move(update));
 }
 
 void Scheduler::unscheduleUpdate(Ref* target)
@@ -78,10 +98,8 @@ void Scheduler::unscheduleUpdate(Ref* target)
     if (it == m_mTargets.end() || !it->second->update)
         return;
     it->second->update->removed = true;
-    it->second->update.reset();
+    it->second->update = nullptr;
     m_bNeedsCollect = true;
-    if (!m_bUpdating)
-        collectGarbage();
 }
 
 void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float interval, unsigned repeat, float delay,
@@ -90,24 +108,23 @@ void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float
     if (!target || !callback)
         return;
     TargetEntry& entry = entryFor(target, paused);
-    for (auto& timer : entry.timers) {
+    for (Timer* timer : entry.timers) {
         if (!timer->removed && timer->key == key) {
-            timer->interval = std::max(0.0f, interval);
-            timer->repeat = repeat;
-            timer->delay = std::max(0.0f, delay);
-            timer->useDelay = delay > 0;
-            timer->callback = std::move(callback);
-            return;
+            timer->removed = true;
+            m_bNeedsCollect = true;
         }
     }
-    auto timer = std::make_shared<Timer>();
+    auto timer = std::make_unique<Timer>();
+    timer->owner = &entry;
+    timer->target = target;
     timer->key = key;
     timer->callback = std::move(callback);
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
     timer->useDelay = delay > 0;
     timer->repeat = repeat;
-    entry.timers.push_back(std::move(timer));
+    entry.timers.push_back(timer.get());
+    m_vTimers.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target)
@@ -115,12 +132,12 @@ void Scheduler::unschedule(const std::string& key, Ref* target)
     auto it = m_mTargets.find(target);
     if (it == m_mTargets.end())
         return;
-    for (auto& timer : it->second->timers)
-        if (timer->key == key)
+    for (Timer* timer : it->second->timers) {
+        if (!timer->removed && timer->key == key) {
             timer->removed = true;
-    m_bNeedsCollect = true;
-    if (!m_bUpdating)
-        collectGarbage();
+            m_bNeedsCollect = true;
+        }
+    }
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const
@@ -128,7 +145,7 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const
     auto it = m_mTargets.find(target);
     if (it == m_mTargets.end())
         return false;
-    for (const auto& timer : it->second->timers)
+    for (const Timer* timer : it->second->timers)
         if (!timer->removed && timer->key == key)
             return true;
     return false;
@@ -139,26 +156,16 @@ void Scheduler::unscheduleAllForTarget(Ref* target)
     auto it = m_mTargets.find(target);
     if (it == m_mTargets.end())
         return;
-    for (auto& timer : it->second->timers)
-        timer->removed = true;
-    if (it->second->update)
-        it->second->update->removed = true;
-    it->second->update.reset();
+    it->second->removeAll();
     // The target may be dying: forget it now so that its address can be reused by a new object.
     m_mTargets.erase(it);
     m_bNeedsCollect = true;
-    if (!m_bUpdating)
-        collectGarbage();
 }
 
 void Scheduler::unscheduleAll()
 {
-    for (auto& [target, entry] : m_mTargets) {
-        for (auto& timer : entry->timers)
-            timer->removed = true;
-        if (entry->update)
-            entry->update->removed = true;
-    }
+    for (auto& [target, entry] : m_mTargets)
+        entry->removeAll();
     m_mTargets.clear();
     m_bNeedsCollect = true;
     if (!m_bUpdating)
@@ -192,27 +199,24 @@ void Scheduler::runOnMainThread(std::function<void()> function)
 
 std::size_t Scheduler::timerCount() const
 {
-    std::size_t n = 0;
-    for (const auto& [target, entry] : m_mTargets)
-        for (const auto& timer : entry->timers)
-            n += timer->removed ? 0 : 1;
-    return n;
+    return static_cast<std::size_t>(
+        std::count_if(m_vTimers.begin(), m_vTimers.end(), [](const auto& t) { return !t->removed; }));
 }
 
 void Scheduler::collectGarbage()
 {
-    m_vUpdates.erase(std::remove_if(m_vUpdates.begin(), m_vUpdates.end(), [](const auto& e) { return e->removed; }),
-                     m_vUpdates.end());
+    auto removed = [](const auto& p) { return p->removed; };
     for (auto it = m_mTargets.begin(); it != m_mTargets.end();) {
-        auto& timers = it->second->timers;
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](const auto& t) { return t->removed; }),
-                     timers.end());
+        TargetEntry& entry = *it->second;
+        std::erase_if(entry.timers, removed);
         // Paused entries are kept: they remember that their target is paused.
-        if (timers.empty() && !it->second->update && !it->second->paused)
+        if (entry.timers.empty() && !entry.update && !entry.paused)
             it = m_mTargets.erase(it);
         else
             ++it;
     }
+    std::erase_if(m_vTimers, removed);
+    std::erase_if(m_vUpdates, removed);
     m_bNeedsCollect = false;
 }
 
@@ -222,42 +226,38 @@ void Scheduler::update(float dt)
     if (m_pActionManager)
         m_pActionManager->update(dt);
 
-    // Snapshots: callbacks may schedule, unschedule and destroy freely.
-    std::vector<std::shared_ptr<UpdateEntry>> updates = m_vUpdates;
-    for (auto& update : updates) {
-        if (update->removed || isTargetPaused(update->target))
+    std::size_t updateCount = m_vUpdates.size();
+    for (std::size_t i = 0; i < updateCount; ++i) {
+        UpdateEntry* update = m_vUpdates[i].get();
+        if (update->removed || update->owner->paused)
             continue;
         Ref* target = update->target;
         target->retain();
-        auto callback = update->callback;
-        callback(dt);
+        update->callback(dt);
         target->release();
     }
 
-    std::vector<std::pair<Ref*, std::shared_ptr<Timer>>> timers;
-    for (auto& [key, entry] : m_mTargets)
-        if (!entry->paused)
-            for (auto& timer : entry->timers)
-                timers.emplace_back(entry->target, timer);
-    for (auto& [target, timer] : timers) {
-        if (timer->removed || isTargetPaused(target))
+    std::size_t timerCount = m_vTimers.size();
+    for (std::size_t i = 0; i < timerCount; ++i) {
+        Timer* timer = m_vTimers[i].get();
+        if (timer->removed || timer->owner->paused)
             continue;
         timer->elapsed += dt;
+        Ref* target = timer->target;
         target->retain();
-        while (!timer->removed) {
+        while (!timer->removed && !timer->owner->paused) {
             double due = timer->useDelay ? timer->delay : timer->interval;
             if (timer->elapsed < due - 1e-6)
                 break;
-            float passed = static_cast<float>(timer->elapsed);
+            auto passed = static_cast<float>(timer->elapsed);
             timer->elapsed -= due;
             timer->useDelay = false;
-            bool last = timer->repeat != kRepeatForever && timer->fired >= timer->repeat;
-            if (last)
+            if (timer->repeat != kRepeatForever && timer->fired >= timer->repeat) {
                 timer->removed = true;
+                m_bNeedsCollect = true;
+            }
             ++timer->fired;
-            auto callback = timer->callback;
-            callback(passed);
-            m_bNeedsCollect = true;
+            timer->callback(passed);
             // Every-frame timers run once a tick however long the tick was.
             if (timer->interval <= 0) {
                 timer->elapsed = 0;
@@ -268,6 +268,9 @@ void Scheduler::update(float dt)
     }
 
     m_bUpdating = false;
+    for (auto& update : m_vNewUpdates)
+        insertUpdate(std::move(update));
+    m_vNewUpdates.clear();
     if (m_bNeedsCollect)
         collectGarbage();
 
