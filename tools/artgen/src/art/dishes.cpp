@@ -200,20 +200,27 @@ CakeColours cakeColours(int kind, int variant) {
     return CakeColours{hex(frosting[v]), hex(sponge[(v + kind) % 4]), hex(accent[v]), v % 3};
 }
 
-// Drips of frosting running down from the top rim of a cylinder.
+// Drips of frosting running down from the top rim of a cylinder: the rim's front half with drops hanging
+// from it, closed along the back half of the top ellipse.
 void drips(cairo_t* cr, double cx, double top, double rx, double ry, double len, const Color& c, int seed) {
     Rng rng{static_cast<std::uint32_t>(seed)};
-    cairo_move_to(cr, cx - rx, top);
     const int n = 9;
-    for (int i = 0; i <= n; ++i) {
-        const double a = M_PI - i * M_PI / n;
-        const double x = cx + rx * std::cos(a), y = top + ry * std::sin(a);
-        const double l = (i % 2) ? rng.uniform(0.4, 1.0) * len : len * 0.15;
-        cairo_line_to(cr, x - rx / n * 0.3, y + l * 0.2);
-        cairo_curve_to(cr, x - rx / n * 0.35, y + l, x + rx / n * 0.35, y + l, x + rx / n * 0.3, y + l * 0.2);
+    cairo_move_to(cr, cx - rx, top);
+    for (int i = 0; i < n; ++i) {
+        const double a0 = M_PI - i * M_PI / n, a1 = M_PI - (i + 1) * M_PI / n, am = (a0 + a1) / 2;
+        const double x0 = cx + rx * std::cos(a0), y0 = top + ry * std::sin(a0);
+        const double x1 = cx + rx * std::cos(a1), y1 = top + ry * std::sin(a1);
+        const double xm = cx + rx * std::cos(am), ym = top + ry * std::sin(am);
+        const double l = (i % 2) ? rng.uniform(0.5, 1.0) * len : len * 0.25;
+        const double half = (x1 - x0) * 0.32;
+        cairo_curve_to(cr, x0, y0 + l * 0.3, xm - half, ym + l * 0.2, xm - half * 0.8, ym + l * 0.7);
+        cairo_curve_to(cr, xm - half * 0.7, ym + l * 1.05, xm + half * 0.7, ym + l * 1.05, xm + half * 0.8, ym + l * 0.7);
+        cairo_curve_to(cr, xm + half, ym + l * 0.2, x1, y1 + l * 0.3, x1, y1);
     }
-    cairo_line_to(cr, cx + rx, top);
-    cairo_arc_negative(cr, cx, top, rx, 0, M_PI);
+    for (int i = 0; i <= 24; ++i) {
+        const double a = -i * M_PI / 24;
+        cairo_line_to(cr, cx + rx * std::cos(a), top + ry * std::sin(a));
+    }
     cairo_close_path(cr);
     paint(cr, c, Look{3.5, 0.12, 0, 0.35});
 }
@@ -275,34 +282,31 @@ void drawCake(cairo_t* cr, int kind, int variant, double w, double h) {
             cylinderCake(cr, cx, h * 0.82, w * 0.43, h * 0.14, h * 0.42, k, variant);
             break;
         case 1: {
-            // Heart: stacked copies give the side, the last copy is the top.
-            const double s = w * 0.52, depth = h * 0.26, topY = h * 0.42;
-            for (double d = depth; d > 0; d -= 2) {
+            // Heart: stacked copies give the side. All outlines first, then all fills, so only the outline
+            // of the whole solid is left.
+            const double s = w * 0.6, depth = h * 0.24, topY = h * 0.44;
+            auto copy = [&](double d) {
                 cairo_save(cr);
                 cairo_translate(cr, cx, topY + d);
                 cairo_scale(cr, 1, 0.62);
                 heartPath(cr, 0, 0, s);
                 cairo_restore(cr);
+            };
+            for (double d = depth; d >= 0; d -= 3) {
+                copy(d);
+                stroke(cr, pal::outline, 8);
+            }
+            for (double d = depth; d >= 0; d -= 1.5) {
+                copy(d);
                 setColor(cr, d > depth * 0.55 ? k.sponge : k.sponge.lighter(0.15));
                 cairo_fill(cr);
             }
             cairo_save(cr);
-            cairo_translate(cr, cx, topY + depth);
-            cairo_scale(cr, 1, 0.62);
-            heartPath(cr, 0, 0, s);
-            cairo_restore(cr);
-            stroke(cr, pal::outline, 4);
-            cairo_move_to(cr, cx - s * 0.86, topY - s * 0.1 * 0.62);
-            cairo_line_to(cr, cx - s * 0.86, topY + depth - s * 0.1 * 0.62);
-            cairo_move_to(cr, cx + s * 0.86, topY - s * 0.1 * 0.62);
-            cairo_line_to(cr, cx + s * 0.86, topY + depth - s * 0.1 * 0.62);
-            stroke(cr, pal::outline, 4);
+            copy(depth);
+            cairo_clip(cr);
             sidePattern(cr, k, cx - s * 0.6, topY + s * 0.3, cx + s * 0.6, topY + s * 0.45 + depth);
-            cairo_save(cr);
-            cairo_translate(cr, cx, topY);
-            cairo_scale(cr, 1, 0.62);
-            heartPath(cr, 0, 0, s);
             cairo_restore(cr);
+            copy(0);
             paint(cr, k.frosting, Look{4, 0.08, 0, 0.35});
             break;
         }

@@ -51,3 +51,18 @@ namespace artgen {
 void drawGlass(cairo_t* cr, double w, double h);
 void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice);
 }  // namespace artgen
+
+namespace artgen {
+// Sweets and cream decorations, 0-based kinds; colour picks one of several colourings of the same kind.
+inline constexpr int kSweetKinds = 17;
+void drawSweet(cairo_t* cr, int kind, int colour, double cx, double cy, double r);
+// A soft dollop of cream as piped from a bag (the brush dab and the cream swatches).
+void drawCreamDab(cairo_t* cr, double cx, double cy, double r, const Color& c);
+// A piping bag filled with cream of that colour.
+void drawPipingBag(cairo_t* cr, double cx, double cy, double r, const Color& c);
+}  // namespace artgen
+
+namespace artgen {
+// A piped cream rosette of any colour.
+void drawRosette(cairo_t* cr, double cx, double cy, double r, const Color& c);
+}  // namespace artgen

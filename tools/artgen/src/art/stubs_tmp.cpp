@@ -4,7 +4,7 @@ namespace artgen {
 
 
 
-void addPie(Content&) {}
-void addCake(Content&) {}
+
+
 void addJuice(Content&) {}
 }
