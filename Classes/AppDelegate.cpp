@@ -1,0 +1,98 @@
+#include "AppDelegate.h"
+
+#include "MainScene.h"
+#include "PluginManager.h"
+
+#include "ve/audio/SimpleAudioEngine.h"
+#include "ve/platform/FileUtils.h"
+#include "ve/platform/GLViewDesktop.h"
+#include "ve/scene/Director.h"
+#include "ve/scene/Scene.h"
+
+namespace {
+
+constexpr const char* kPreloadedEffects[] = {
+    "sound/dirnk.mp3",
+    "sound/duzui01.mp3",
+    "sound/duzui02.mp3",
+    "sound/duzui03.mp3",
+    "sound/gaizi.mp3",
+    "sound/juiceliuchu.mp3",
+    "sound/kaoxiang_countdown.mp3",
+    "sound/kaoxiang_done.mp3",
+    "sound/kaoxiang_ningkai.mp3",
+    "sound/kaoxiang_work.mp3",
+    "sound/longtou.mp3",
+    "sound/paishou.mp3",
+    "sound/pourout.mp3",
+    "sound/power.mp3",
+    "sound/putdown.mp3",
+    "sound/smile01.mp3",
+    "sound/smile02.mp3",
+    "sound/smile03.mp3",
+    "sound/sugar.mp3",
+    "sound/xuanzhuan.mp3",
+};
+
+constexpr const char* kSearchPaths[] = {"res",   "paiScene",   "animations", "btn",       "cateScene", "eatScene",
+                                        "fonts", "juiceScene", "kaoxiang",   "mainScene", "sound",     "turkeyScene"};
+
+} // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs()
+{
+    ve::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    ve::Application::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    ve::Director* director = ve::Director::getInstance();
+    ve::GLView* view = director->getOpenGLView();
+    if (!view) {
+        view = ve::GLViewDesktop::createWithRect("Velmora", ve::Rect(0, 0, 1334, 750), 1.0f);
+        director->setOpenGLView(view);
+    }
+    if (view)
+        view->setDesignResolutionSize(2334, 750, ve::ResolutionPolicy::FixedHeight);
+    director->setDisplayStats(false);
+    PluginManager::getIntance()->initPluginManager();
+    director->setAnimationInterval(1.0f / 60);
+
+    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
+    for (const char* effect : kPreloadedEffects)
+        audio->preloadEffect(effect);
+
+    ve::FileUtils* files = ve::FileUtils::getInstance();
+    for (const char* path : kSearchPaths)
+        files->addSearchPath(path);
+
+    ve::Scene* scene = ve::Scene::create();
+    if (MainScene* menu = MainScene::create())
+        scene->addChild(menu);
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    ve::Director::getInstance()->stopAnimation();
+    ve::SimpleAudioEngine::getInstance()->pauseBackgroundMusic();
+    ve::SimpleAudioEngine::getInstance()->stopAllEffects();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    ve::Director::getInstance()->startAnimation();
+    ve::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+}

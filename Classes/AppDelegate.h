@@ -1,0 +1,15 @@
+#pragma once
+// The application object: configures the engine at launch and follows the app into the background and
+// back. It holds no game state.
+#include "ve/platform/Application.h"
+
+class AppDelegate : public ve::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};

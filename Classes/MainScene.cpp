@@ -1,0 +1,133 @@
+#include "MainScene.h"
+
+#include "CateScene.h"
+#include "EatScene.h"
+#include "GoogleAdmob.h"
+#include "JuiceScene.h"
+#include "PaiScene.h"
+#include "PluginManager.h"
+#include "TurkeyScene.h"
+#include "shared.h"
+
+#include "ve/audio/SimpleAudioEngine.h"
+#include "ve/render/Sprite.h"
+#include "ve/render/TextureCache.h"
+#include "ve/scene/Director.h"
+#include "ve/scene/Scene.h"
+#include "ve/scene/TransitionFade.h"
+#include "ve/ui/Helper.h"
+#include "ve/ui/LayoutReader.h"
+
+namespace {
+
+enum Tag {
+    TagTitle = 11,
+    TagEat = 13,
+    TagMusic = 16,
+    TagChinese = 17,
+    TagEnglish = 18,
+    TagCate = 19,
+    TagJuice = 20,
+    TagPai = 21,
+    TagTurkey = 22,
+};
+
+} // namespace
+
+ve::Scene* MainScene::scene()
+{
+    ve::Scene* scene = ve::Scene::create();
+    if (MainScene* layer = MainScene::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+MainScene* MainScene::create()
+{
+    return finishCreate(new MainScene());
+}
+
+bool MainScene::init()
+{
+    if (!Layer::init())
+        return false;
+    m_pRootNode = ve::ui::LayoutReader::createNodeWithFile("mainScene/MainLayer.csb");
+    if (!m_pRootNode)
+        return true; // a missing layout was logged by the reader; the menu stays empty rather than crashing
+    m_pRootNode->setContentSize(ve::Director::getInstance()->getVisibleSize());
+    ve::ui::Helper::doLayout(m_pRootNode);
+    addChild(m_pRootNode);
+
+    Tool::addButtonTouchEventListener(
+        m_pRootNode, [this](ve::Ref* sender, ve::ui::Widget::TouchEventType type) { menuCallback(sender, type); });
+    Tool::addCheckBoxTouchEventListener(
+        m_pRootNode, [this](ve::Ref* sender, ve::ui::CheckBox::EventType type) { menuToggleCallback(sender, type); });
+
+    auto* musicBox = dynamic_cast<ve::ui::CheckBox*>(m_pRootNode->getChildByName("CheckBox_1"));
+    bool musicOn = shared::getInstance()->getMusicEnable();
+    if (musicBox)
+        musicBox->setSelected(!musicOn);
+    shared::getInstance()->openMusic(musicOn);
+    return true;
+}
+
+void MainScene::onEnter()
+{
+    Layer::onEnter();
+    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
+    audio->stopBackgroundMusic(true);
+    audio->playBackgroundMusic("sound/main_bgmusic.mp3", true);
+    if (GoogleAdmob* admob = PluginManager::getIntance()->getGoogleAdmob())
+        admob->showBanneAd();
+}
+
+void MainScene::goToScene(ve::Scene* (*factory)())
+{
+    GoogleAdmob* admob = PluginManager::getIntance()->getGoogleAdmob();
+    auto change = [factory] { ve::Director::getInstance()->replaceScene(ve::TransitionFade::create(0.6f, factory())); };
+    if (admob)
+        admob->showInterstitialAd(change);
+    else
+        change();
+}
+
+void MainScene::menuCallback(ve::Ref* sender, ve::ui::Widget::TouchEventType type)
+{
+    auto* node = dynamic_cast<ve::Node*>(sender);
+    if (type != ve::ui::Widget::TouchEventType::ENDED || !node)
+        return;
+    switch (node->getTag()) {
+    case TagEat: goToScene(&EatScene::scene); break;
+    case TagChinese:
+        shared::getInstance()->setLanguage(shared::Chinese);
+        setTileSprite();
+        break;
+    case TagEnglish:
+        shared::getInstance()->setLanguage(shared::English);
+        setTileSprite();
+        break;
+    case TagCate: goToScene(&CateScene::scene); break;
+    case TagJuice: goToScene(&JuiceScene::scene); break;
+    case TagPai: goToScene(&PaiScene::scene); break;
+    case TagTurkey: goToScene(&TurkeyScene::scene); break;
+    default: break;
+    }
+}
+
+void MainScene::menuToggleCallback(ve::Ref* sender, ve::ui::CheckBox::EventType type)
+{
+    auto* node = dynamic_cast<ve::Node*>(sender);
+    if (!node || node->getTag() != TagMusic)
+        return;
+    shared::getInstance()->openMusic(type != ve::ui::CheckBox::EventType::SELECTED);
+}
+
+void MainScene::setTileSprite()
+{
+    auto* title = m_pRootNode ? dynamic_cast<ve::Sprite*>(m_pRootNode->getChildByTag(TagTitle)) : nullptr;
+    if (!title)
+        return;
+    const char* file =
+        shared::getInstance()->getLanguage() == shared::Chinese ? "mainScene/ch_title.png" : "mainScene/en_title.png";
+    title->initWithFile(file);
+}

@@ -1,0 +1,137 @@
+#include "shared.h"
+
+#include "ve/audio/SimpleAudioEngine.h"
+#include "ve/platform/UserDefault.h"
+#include "ve/render/RenderTexture.h"
+#include "ve/render/Sprite.h"
+#include "ve/scene/Director.h"
+
+#include <cmath>
+
+namespace {
+constexpr const char* kLanguageKey = "language";
+constexpr const char* kMusicKey = "musicEnable";
+constexpr const char* kEffectKey = "effectEnable";
+} // namespace
+
+shared::shared() : m_pTurkeyItems(ve::Array::create())
+{
+    m_pTurkeyItems->retain();
+    resetJuiceData(true);
+}
+
+shared::~shared()
+{
+    ve::safeRelease(m_pPaiSprite);
+    ve::safeRelease(m_pCateSprite);
+    ve::safeRelease(m_pTurkeyItems);
+}
+
+void shared::setLanguage(LanguageType language)
+{
+    ve::UserDefault* store = ve::UserDefault::getInstance();
+    store->setIntegerForKey(kLanguageKey, language);
+    store->flush();
+}
+
+shared::LanguageType shared::getLanguage() const
+{
+    return static_cast<LanguageType>(ve::UserDefault::getInstance()->getIntegerForKey(kLanguageKey, English));
+}
+
+bool shared::getMusicEnable() const
+{
+    return ve::UserDefault::getInstance()->getBoolForKey(kMusicKey, true);
+}
+
+bool shared::getEffectEnable() const
+{
+    return ve::UserDefault::getInstance()->getBoolForKey(kEffectKey, true);
+}
+
+void shared::openMusic(bool on)
+{
+    ve::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(on ? 1.0f : 0.0f);
+    ve::UserDefault* store = ve::UserDefault::getInstance();
+    store->setBoolForKey(kMusicKey, on);
+    store->flush();
+}
+
+void shared::openEffect(bool on)
+{
+    ve::SimpleAudioEngine::getInstance()->setEffectsVolume(on ? 1.0f : 0.0f);
+    ve::UserDefault* store = ve::UserDefault::getInstance();
+    store->setBoolForKey(kEffectKey, on);
+    store->flush();
+}
+
+void shared::saveSpriteFromRenderTextureNode(ve::Node* node, NodeType type)
+{
+    if (!node)
+        return;
+    ve::Size win = ve::Director::getInstance()->getWinSize();
+    ve::RenderTexture* target =
+        ve::RenderTexture::create(static_cast<int>(std::trunc(win.width)), static_cast<int>(std::trunc(win.height)));
+    if (!target)
+        return;
+    target->setPosition(0, 0);
+    target->begin();
+    target->drawNode(node);
+    target->end();
+
+    ve::Sprite** slot = nullptr;
+    if (type == PaiNode)
+        slot = &m_pPaiSprite;
+    else if (type == CateNode)
+        slot = &m_pCateSprite;
+    else
+        return;
+    ve::safeRelease(*slot);
+
+    // The target holds the window bottom row first, so the node's box selects its area upside down.
+    ve::Sprite* snapshot = ve::Sprite::createWithTexture(target->getTexture(), node->getBoundingBox(), false);
+    if (!snapshot)
+        return;
+    snapshot->setFlippedY(true);
+    snapshot->retain();
+    *slot = snapshot;
+}
+
+void shared::initPaiData()
+{
+    ve::safeRelease(m_pPaiSprite);
+}
+
+void shared::initCateData()
+{
+    ve::safeRelease(m_pCateSprite);
+}
+
+void shared::initTurkeyData()
+{
+    m_nPepperCount = 0;
+    m_bTurkeyDone = false;
+    m_pTurkeyItems->removeAllObjects();
+}
+
+bool shared::getIsAllJuiceNull() const
+{
+    for (int left : m_nJuiceLeft)
+        if (left > 0)
+            return false;
+    return true;
+}
+
+void shared::resetJuiceData(bool clearIndex)
+{
+    if (clearIndex)
+        m_nJuiceIndex = -1;
+    for (int& left : m_nJuiceLeft)
+        left = 100;
+}
+
+void shared::resetTextureData()
+{
+    ve::safeRelease(m_pPaiSprite);
+    ve::safeRelease(m_pCateSprite);
+}
