@@ -49,6 +49,7 @@ Node::~Node()
         child->m_pParent = nullptr;
     m_vChildren.clear();
     safeRelease(m_pUserObject);
+    safeRelease(m_pLayoutParameter);
 }
 
 // Children ---------------------------------------------------------------------------------------------

@@ -186,6 +186,10 @@ public:
     void setUserObject(Ref* object) { assignRetained(m_pUserObject, object); }
     void* getUserData() const { return m_pUserData; }
     void setUserData(void* data) { m_pUserData = data; }
+    // The placement rules ui::Helper::doLayout follows for this node (a ui::LayoutParameter the layout loader
+    // attaches); retained, null for a node without rules.
+    Ref* getLayoutParameter() const { return m_pLayoutParameter; }
+    void setLayoutParameter(Ref* parameter) { assignRetained(m_pLayoutParameter, parameter); }
 
     // For dumps and logs: the C++ class name of the node.
     std::string getTypeName() const;
@@ -259,6 +263,7 @@ private:
     bool m_bPaused = false;
     Ref* m_pUserObject = nullptr;
     void* m_pUserData = nullptr;
+    Ref* m_pLayoutParameter = nullptr;
 };
 
 } // namespace ve
