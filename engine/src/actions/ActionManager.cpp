@@ -67,8 +67,10 @@ void ActionManager::removeAction(Action* action)
     bool found = owner && takeFrom(owner);
     for (std::size_t i = 0; !found && i < m_vOrder.size(); ++i)
         found = takeFrom(m_vOrder[i]);
-    if (found)
-        dropRemoved(action);
+    if (!found)
+        return;
+    m_bNeedsCompact = true;
+    dropRemoved(action);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target)
@@ -80,6 +82,7 @@ void ActionManager::removeActionByTag(int tag, Node* target)
         if (action && action->getTag() == tag) {
             Action* removed = action;
             action = nullptr;
+            m_bNeedsCompact = true;
             dropRemoved(removed);
             return;
         }
@@ -96,6 +99,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     Entry* entry = it->second.release();
     m_mEntries.erase(it);
     entry->target = nullptr;
+    m_bNeedsCompact = true;
     std::vector<Action*> removed;
     removed.swap(entry->actions);
     for (Action* action : removed)
@@ -149,8 +153,9 @@ void ActionManager::resumeTarget(Node* target)
 
 void ActionManager::compact()
 {
-    if (m_bUpdating)
+    if (m_bUpdating || !m_bNeedsCompact)
         return;
+    m_bNeedsCompact = false;
     std::vector<Entry*> kept;
     kept.reserve(m_vOrder.size());
     for (Entry* entry : m_vOrder) {
@@ -191,6 +196,7 @@ void ActionManager::update(float dt)
             // The step may have removed this action (or all of them) already.
             if (entry->target && entry->actions[k] == action && action->isDone()) {
                 entry->actions[k] = nullptr;
+                m_bNeedsCompact = true;
                 action->stop();
                 action->release();
             }

@@ -49,6 +49,7 @@ private:
     std::unordered_map<const Node*, std::unique_ptr<Entry>> m_mEntries;
     std::vector<Entry*> m_vOrder; // insertion order of targets, for a stable update order
     bool m_bUpdating = false;
+    bool m_bNeedsCompact = false; // something was removed or finished since the last compaction
 };
 
 } // namespace ve
