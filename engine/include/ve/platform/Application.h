@@ -1,0 +1,39 @@
+#pragma once
+// The application object the game derives from. One instance lives for the whole process; the platform's
+// host asks it for the GL context attributes before any view exists, tells it when launching has finished,
+// and passes on the background and foreground notices.
+#include "ve/platform/GLView.h"
+
+namespace ve {
+
+class Application {
+public:
+    // The one instance, or null before it is constructed.
+    static Application* getInstance();
+
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Called before the view exists; the game requests its buffer sizes here through setGLContextAttrs.
+    virtual void initGLContextAttrs() {}
+    // Sets up the view, the frame interval and the first scene. False ends the run.
+    virtual bool applicationDidFinishLaunching() = 0;
+    // The window was minimised or hidden: the game stops the director's animation.
+    virtual void applicationDidEnterBackground() = 0;
+    // The window is back: the game restarts the animation.
+    virtual void applicationWillEnterForeground() = 0;
+
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static const GLContextAttrs& getGLContextAttrs();
+
+    // Runs the application on the desktop host until the window closes or the director ends; the exit code
+    // of the process. Implemented by platform/desktop (ve_desktop).
+    int run(int argc, char** argv);
+};
+
+// The game defines this to hand its application object to the desktop executable.
+Application* createApplication();
+
+} // namespace ve
