@@ -221,6 +221,74 @@ bool tableMock(const Ctx& c, const std::string& dir) {
     return writeMock(root, W, H, c.lookup, dir + "/mock-table.png");
 }
 
+bool juiceMock(const Ctx& c, const std::string& dir, int stage) {
+    MockNode root;
+    root.add(background(c, "res/kitchen.png"));
+    topButtons(c, root, stage == 2);
+    picker(c, root, "res/scrollBG.png", c.w("res/scrollBG.png") + 10, 1, numbered("juiceScene/juiceScene%02d.png", 1, 13), 10);
+    const double bw = c.w("juiceScene/guozhiji_dizuo.png"), bh = c.h("juiceScene/guozhiji_dizuo.png");
+    const double jw = c.w("juiceScene/guozhiji_jishen.png"), jh = c.h("juiceScene/guozhiji_jishen.png");
+    const double bx = W / 2 + 20, by = bh;
+    MockNode base = sprite("juiceScene/guozhiji_dizuo.png", bx, by, 3);
+    MockNode jar = sprite("juiceScene/guozhiji_jishen.png", bw / 2 - 13, bh + jh / 2 - 15, 0);
+    const double tw = c.w("juiceScene/longtou.png"), th = c.h("juiceScene/longtou.png");
+    MockNode tap = sprite("juiceScene/longtou.png", jw + tw / 2 - 24, th / 2, 0);
+    if (stage == 0) {
+        const double pts[5][2] = {{90, 45}, {150, 42}, {120, 100}, {175, 95}, {80, 105}};
+        for (int i = 0; i < 5; ++i) {
+            MockNode piece = sprite(numbered("juiceScene/sui%02d.png", 1, 13)[i * 2], pts[i][0], pts[i][1], 0);
+            piece.rotation = i * 33;
+            jar.add(piece);
+        }
+        jar.add(sprite("juiceScene/milk.png", jw / 2, c.h("juiceScene/milk.png") / 2 - 20, 4));
+        jar.add(sprite("juiceScene/water.png", jw / 2, c.h("juiceScene/water.png") / 2 - 20, 3));
+    } else if (stage == 1) {
+        jar.add(sprite("waterxuanzhuan04.png", jw / 2, c.h("waterxuanzhuan04.png") / 2 - 20, 3));
+        jar.add(sprite("xuanzhuan_04_2.png", jw / 2 + 28, jh / 2, 0));
+    } else {
+        jar.add(sprite("guozhiji_dond04.png", jw / 2, jh / 2, 2));
+        tap.add(sprite("liudong_04_2.png", tw - 8, -th / 2 - 12, 0));
+    }
+    jar.add(tap);
+    base.add(jar);
+    root.add(base);
+    const double lw = c.w("juiceScene/guozhiji_gaizi.png"), lh = c.h("juiceScene/guozhiji_gaizi.png");
+    const double px = bx - 15, py = by + bh / 2 + jh;
+    MockNode lidNode = sprite("juiceScene/guozhiji_gaizi.png", px + lw / 2, py - lh / 2, 3);
+    lidNode.ax = 1;
+    lidNode.ay = 0;
+    lidNode.rotation = stage == 1 ? 0 : 60;
+    root.add(lidNode);
+    root.add(sprite(stage == 1 ? "juiceScene/power_on_btn.png" : "juiceScene/power_off_btn.png", bx, by, 5));
+    root.add(sprite(stage == 2 ? "juiceScene/longtou_on.png" : "juiceScene/longtou_off.png", bx + 115, by + 130, 5));
+    const double cw = c.w("juiceScene/beizi.png");
+    root.add(sprite("juiceScene/beizi.png", bx + bw / 2 + cw / 2, by, 4));
+    if (stage == 2) {
+        MockNode fill = sprite("beizi_done04.png", bx + bw / 2 + cw / 2, by, 3);
+        root.add(fill);
+    }
+    const double hw = c.w("juiceScene/honey_btn.png"), hh = c.h("juiceScene/honey_btn.png");
+    const double hx = bx - bw / 2 - hw / 2 - 20, hy = H / 2 + hh / 2;
+    root.add(sprite("juiceScene/honey_btn.png", hx, hy, 3));
+    const double mx = hx - hw / 2 - c.w("juiceScene/milk_btn.png") / 2;
+    if (stage != 0) root.add(sprite("juiceScene/milk_btn.png", mx, H / 2 + c.h("juiceScene/milk_btn.png") / 2, 3));
+    const double sy = H / 2 - c.h("juiceScene/sugar_btn.png") / 2 - 20;
+    root.add(sprite("juiceScene/sugar_btn.png", mx, sy, 3));
+    root.add(sprite("juiceScene/water_btn.png", mx + c.w("juiceScene/water_btn.png"), sy, 3));
+    if (stage == 0) {
+        MockNode holder = sprite("juiceScene/milk_btn.png", hx + 90, hy + hh / 2 + 40, 3);
+        holder.ax = 1;
+        holder.ay = 0;
+        holder.rotation = 60;
+        MockNode pour = sprite("milk_pour2.png", c.w("juiceScene/milk_btn.png") / 2, c.h("juiceScene/milk_btn.png"), 0);
+        pour.rotation = -60;
+        pour.ay = 1;
+        holder.add(pour);
+        root.add(holder);
+    }
+    return writeMock(root, W, H, c.lookup, dir + "/mock-juice" + std::to_string(stage + 1) + ".png");
+}
+
 }  // namespace
 
 bool writeSceneMocks(const PictureLookup& lookup, const std::string& dir) {
@@ -236,6 +304,8 @@ bool writeSceneMocks(const PictureLookup& lookup, const std::string& dir) {
         ok &= ovenMock(c, dir, true);
     }
     if (has("mainScene/mainBG.png") && has("children01_rest.png")) ok &= tableMock(c, dir);
+    if (has("res/kitchen.png") && has("juiceScene/guozhiji_jishen.png") && has("xuanzhuan_04_2.png"))
+        for (int stage = 0; stage < 3; ++stage) ok &= juiceMock(c, dir, stage);
     return ok;
 }
 

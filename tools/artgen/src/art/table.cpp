@@ -313,7 +313,7 @@ void plate(cairo_t* cr, double w, double h, const Color& rim) {
 
 void tableCup(cairo_t* cr, double w, double h) {
     // The juice fill (0.55 of the juice bar's cup) sits centred behind this picture, so the glass matches it.
-    const double gw = 130 * 0.55, gh = 160 * 0.55;
+    const double gw = 130 * 0.55, gh = 130 * 0.55;
     const double gx = (w - gw) / 2, gy = (h - gh) / 2;
     cairo_new_path(cr);
     cairo_arc(cr, gx + gw + 4, gy + gh * 0.45, gh * 0.22, -M_PI / 2, M_PI / 2);
@@ -324,7 +324,7 @@ void tableCup(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     cairo_translate(cr, gx, gy);
     cairo_scale(cr, 0.55, 0.55);
-    drawGlass(cr, 130, 160);
+    drawGlass(cr, 130, 130);
     cairo_restore(cr);
     cairo_move_to(cr, w / 2 + 6, gy + gh * 0.3);
     cairo_line_to(cr, w / 2 + 20, 4);
