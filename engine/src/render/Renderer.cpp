@@ -1,10 +1,290 @@
 #include "ve/render/Renderer.h"
 
+#include "ve/base/Log.h"
+#include "ve/platform/GLView.h"
+#include "ve/scene/Director.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
 namespace ve {
 
-Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
-void Renderer::beginFrame() {}
-void Renderer::render() {}
+namespace {
+
+constexpr const char* kTag = "render";
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void transformQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count, const Mat4& m, V2F_C4B_T2F* out)
+{
+    const V2F_C4B_T2F* in = &quads[0].bl;
+    for (std::size_t i = 0; i < count * 4; ++i) {
+        out[i] = in[i];
+        const Vec2 p = in[i].vertices;
+        out[i].vertices = {m.m[0] * p.x + m.m[4] * p.y + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[13]};
+    }
+}
+
+} // namespace
+
+Renderer::Renderer() : m_vQueues(1), m_vOpenGroups{0}
+{
+    for (GLProgram::Type type : {GLProgram::Type::PositionTextureColor, GLProgram::Type::PositionColor,
+                                 GLProgram::Type::PositionTextureColorAlphaTest})
+        m_vPrograms.emplace_back(GLProgram::create(type));
+}
+
+Renderer::~Renderer()
+{
+    forgetCommands();
+}
+
+void Renderer::beginFrame()
+{
+    m_bFrameInProgress = true;
+    m_tFrameStart = std::chrono::steady_clock::now();
+    m_stats = {};
+}
+
+// Collecting -----------------------------------------------------------------------------------------------
+
+void Renderer::addCommand(const QuadCommand& command)
+{
+    if (m_bRendering) {
+        VE_LOGE(kTag, "a command added while the commands run is dropped");
+        return;
+    }
+    if (!command.quads || command.quadCount == 0)
+        return;
+    GLProgram* program = command.program;
+    if (!program)
+        program =
+            getProgram(command.textureId ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
+    std::size_t first = m_vVertices.size() / 4;
+    std::vector<Entry>& queue = currentQueue();
+    Entry* last = queue.empty() ? nullptr : &queue.back();
+    if (last && last->kind == Entry::Kind::Quads && last->texture == command.textureId && last->program == program &&
+        last->blend == command.blendFunc && last->first + last->count == first) {
+        last->count += command.quadCount;
+    } else {
+        program->retain();
+        queue.push_back({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, command.quadCount});
+    }
+    m_vVertices.resize(m_vVertices.size() + command.quadCount * 4);
+    V2F_C4B_T2F* out = m_vVertices.data() + first * 4;
+    if (command.modelView)
+        transformQuads(command.quads, command.quadCount, *command.modelView, out);
+    else
+        std::copy_n(&command.quads[0].bl, command.quadCount * 4, out);
+}
+
+void Renderer::addCommand(CustomCommand command)
+{
+    if (m_bRendering) {
+        VE_LOGE(kTag, "a command added while the commands run is dropped");
+        return;
+    }
+    if (!command.func)
+        return;
+    currentQueue().push_back({Entry::Kind::Custom, 0, nullptr, {}, m_vCustom.size(), 0});
+    m_vCustom.push_back(std::move(command.func));
+}
+
+void Renderer::pushGroup()
+{
+    if (m_bRendering) {
+        VE_LOGE(kTag, "a group opened while the commands run is dropped");
+        return;
+    }
+    std::size_t queue = m_nQueuesUsed++;
+    if (m_vQueues.size() < m_nQueuesUsed)
+        m_vQueues.emplace_back();
+    currentQueue().push_back({Entry::Kind::Group, 0, nullptr, {}, queue, 0});
+    m_vOpenGroups.push_back(queue);
+}
+
+void Renderer::popGroup()
+{
+    if (m_vOpenGroups.size() <= 1) {
+        VE_LOGE(kTag, "popGroup without an open group");
+        return;
+    }
+    m_vOpenGroups.pop_back();
+}
+
+void Renderer::forgetCommands()
+{
+    for (std::size_t q = 0; q < m_nQueuesUsed; ++q) {
+        for (const Entry& entry : m_vQueues[q])
+            if (entry.program)
+                entry.program->release();
+        m_vQueues[q].clear();
+    }
+    m_nQueuesUsed = 1;
+    m_vOpenGroups.assign(1, 0);
+    m_vVertices.clear();
+    m_vCustom.clear();
+}
+
+// Running --------------------------------------------------------------------------------------------------
+
+bool Renderer::prepareGL()
+{
+    if (m_uGeneration == getGLGeneration() && m_uVertexBuffer)
+        return true;
+    glGenBuffers(1, &m_uVertexBuffer);
+    glGenBuffers(1, &m_uIndexBuffer);
+    // Every quad uses the same six indices relative to its first vertex, so one index buffer serves all.
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (std::size_t i = 0; i < kMaxQuadsPerDraw; ++i) {
+        auto v = static_cast<GLushort>(i * 4);
+        GLushort* q = &indices[i * 6];
+        q[0] = v;
+        q[1] = static_cast<GLushort>(v + 1);
+        q[2] = static_cast<GLushort>(v + 2);
+        q[3] = static_cast<GLushort>(v + 2);
+        q[4] = static_cast<GLushort>(v + 1);
+        q[5] = static_cast<GLushort>(v + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    m_uGeneration = getGLGeneration();
+    VE_CHECK_GL("creating the renderer's buffers");
+    return m_uVertexBuffer != 0 && m_uIndexBuffer != 0;
+}
+
+void Renderer::releaseGLObjects()
+{
+    if (m_uGeneration == getGLGeneration() && m_uVertexBuffer) {
+        glDeleteBuffers(1, &m_uVertexBuffer);
+        glDeleteBuffers(1, &m_uIndexBuffer);
+    }
+    m_uVertexBuffer = m_uIndexBuffer = 0;
+    m_uGeneration = 0;
+    for (const RefPtr<GLProgram>& program : m_vPrograms)
+        program->releaseGLObject();
+    m_bBatchStateValid = false;
+}
+
+void Renderer::render()
+{
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (m_bRendering)
+        return;
+    if (view && isGLContextCurrent() && prepareGL()) {
+        m_bRendering = true;
+        Size win = view->getWindowSizeInPoints();
+        Rect pixels = view->convertPointsToPixels({0, 0, win.width, win.height});
+        glViewport(static_cast<GLint>(std::lround(pixels.origin.x)), static_cast<GLint>(std::lround(pixels.origin.y)),
+                   static_cast<GLsizei>(std::lround(pixels.size.width)),
+                   static_cast<GLsizei>(std::lround(pixels.size.height)));
+        m_matProjection = Mat4::orthographic(0, win.width, 0, win.height, -1024, 1024);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (m_bFrameInProgress) {
+            glDepthMask(GL_TRUE);
+            glStencilMask(0xff);
+            glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        m_bBatchStateValid = false;
+        if (!m_vVertices.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vVertices.size() * sizeof(V2F_C4B_T2F)),
+                         m_vVertices.data(), GL_STREAM_DRAW);
+        }
+        runQueue(0);
+        VE_CHECK_GL("the frame");
+        m_bRendering = false;
+    }
+    forgetCommands();
+    if (m_bFrameInProgress) {
+        m_stats.cpuMilliseconds = millisecondsSince(m_tFrameStart);
+        m_lastStats = m_stats;
+        m_bFrameInProgress = false;
+    }
+}
+
+void Renderer::runQueue(std::size_t queue)
+{
+    // Indexing, not iterators: the queue list itself never changes while it runs.
+    for (std::size_t i = 0; i < m_vQueues[queue].size(); ++i) {
+        const Entry& entry = m_vQueues[queue][i];
+        switch (entry.kind) {
+        case Entry::Kind::Quads: drawQuads(entry); break;
+        case Entry::Kind::Custom:
+            m_vCustom[entry.first]();
+            ++m_stats.customCommands;
+            m_bBatchStateValid = false;
+            VE_CHECK_GL("a custom command");
+            break;
+        case Entry::Kind::Group: runQueue(entry.first); break;
+        }
+    }
+}
+
+void Renderer::restoreBatchState()
+{
+    glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uIndexBuffer);
+    glEnableVertexAttribArray(GLProgram::kAttribPosition);
+    glEnableVertexAttribArray(GLProgram::kAttribColor);
+    glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    m_pBoundProgram = nullptr;
+    m_uBoundTexture = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    m_boundBlend = BlendFunc::alphaPremultiplied();
+    glBlendFunc(m_boundBlend.src, m_boundBlend.dst);
+    m_bBatchStateValid = true;
+}
+
+void Renderer::drawQuads(const Entry& entry)
+{
+    if (!m_bBatchStateValid)
+        restoreBatchState();
+    if (entry.program != m_pBoundProgram) {
+        if (!entry.program->use())
+            return;
+        m_pBoundProgram = entry.program;
+    }
+    entry.program->setProjection(m_matProjection);
+    if (entry.program->usesTexture() && entry.texture != m_uBoundTexture) {
+        glBindTexture(GL_TEXTURE_2D, entry.texture);
+        m_uBoundTexture = entry.texture;
+    }
+    if (entry.blend != m_boundBlend) {
+        glBlendFunc(entry.blend.src, entry.blend.dst);
+        m_boundBlend = entry.blend;
+    }
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
+    for (std::size_t done = 0; done < entry.count;) {
+        std::size_t count = std::min(kMaxQuadsPerDraw, entry.count - done);
+        // Each draw starts its vertex pointers at its first quad, so the 16-bit indices always start at 0.
+        auto base = static_cast<std::uintptr_t>((entry.first + done) * 4 * sizeof(V2F_C4B_T2F));
+        glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(V2F_C4B_T2F, vertices)));
+        glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(V2F_C4B_T2F, colors)));
+        glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(V2F_C4B_T2F, texCoords)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++m_stats.drawCalls;
+        m_stats.quads += static_cast<unsigned>(count);
+        m_stats.vertices += static_cast<unsigned>(count * 4);
+        done += count;
+    }
+    VE_CHECK_GL("a quad batch");
+}
 
 } // namespace ve

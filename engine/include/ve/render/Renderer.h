@@ -1,17 +1,118 @@
 #pragma once
-// Collects the draw commands of one frame in visit order and runs them.
+// Collects the draw commands of one frame in visit order and runs them on the current GL context.
+//
+// A frame: beginFrame(), the scene's visit adds commands, render() clears the bound framebuffer, draws into it
+// and forgets the commands. Between frames, render() may be called again to run commands collected outside a
+// frame (a render target drawn from a touch handler) at once; it draws without clearing. Without a current
+// GL context or without a view, render() drops the commands and draws nothing.
+//
+// Groups (pushGroup/popGroup) bracket the commands of a subtree, so that a clipping node or a render target
+// can put its own custom commands around them; batches never merge across a group's edges.
+//
+// Drawing uses the window in design points as its coordinate space (orthographic projection over
+// Director::getWinSize) and the view's pixels of that window as the viewport. Custom commands that draw into
+// something else (a render target) set their own viewport and projection and restore the renderer's after.
+#include "ve/base/RefPtr.h"
+#include "ve/math/Color.h"
+#include "ve/math/Mat4.h"
+#include "ve/render/GLProgram.h"
+#include "ve/render/RenderCommand.h"
+
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
 namespace ve {
+
+// The figures of one frame.
+struct RenderStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+    unsigned vertices = 0;
+    unsigned customCommands = 0;
+    // CPU time from beginFrame to the end of render: visit, batching and submission (not the GPU's work).
+    double cpuMilliseconds = 0;
+};
 
 class Renderer {
 public:
+    // Indices are 16-bit: a draw call reaches at most this many quads; longer batches take several.
+    static constexpr std::size_t kMaxQuadsPerDraw = 16384;
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     void beginFrame();
-    // Runs the commands collected since beginFrame; without a GL context nothing is drawn.
     void render();
+    bool isFrameInProgress() const { return m_bFrameInProgress; }
+    // What each frame starts from; opaque black by default.
+    void setClearColor(const Color4F& color) { m_clearColor = color; }
+    const Color4F& getClearColor() const { return m_clearColor; }
+
+    // Collecting --------------------------------------------------------------------------------------
+    void addCommand(const QuadCommand& command);
+    void addCommand(CustomCommand command);
+    void pushGroup();
+    // Ignored (with one log line) when no group is open.
+    void popGroup();
+    std::size_t getGroupDepth() const { return m_vOpenGroups.size() - 1; }
+
+    // While commands run ------------------------------------------------------------------------------
+    // The projection of the batches that follow; render() starts each run with the window's.
+    const Mat4& getProjection() const { return m_matProjection; }
+    void setProjection(const Mat4& projection) { m_matProjection = projection; }
+    // The shared built-in programs.
+    GLProgram* getProgram(GLProgram::Type type) const { return m_vPrograms[static_cast<std::size_t>(type)].get(); }
+
+    // The figures of the last frame that was rendered.
+    const RenderStats& getFrameStats() const { return m_lastStats; }
+
+    // Deletes the buffers and built-in programs of the current context (see releaseGLResources in GL.h).
+    void releaseGLObjects();
+
+private:
+    struct Entry {
+        enum class Kind : unsigned char { Quads, Custom, Group };
+        Kind kind;
+        GLuint texture = 0;
+        GLProgram* program = nullptr; // retained until the commands are forgotten
+        BlendFunc blend;
+        std::size_t first = 0; // quads: first quad; custom: index of the function; group: index of the queue
+        std::size_t count = 0;
+    };
+
+    std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
+    void forgetCommands();
+    bool prepareGL();
+    void runQueue(std::size_t queue);
+    void drawQuads(const Entry& entry);
+    void restoreBatchState();
+
+    std::vector<std::vector<Entry>> m_vQueues;
+    std::size_t m_nQueuesUsed = 1;
+    std::vector<std::size_t> m_vOpenGroups;
+    std::vector<V2F_C4B_T2F> m_vVertices;
+    std::vector<std::function<void()>> m_vCustom;
+
+    std::vector<RefPtr<GLProgram>> m_vPrograms;
+    Mat4 m_matProjection;
+    Color4F m_clearColor{0, 0, 0, 1};
+    bool m_bFrameInProgress = false;
+    bool m_bRendering = false;
+    std::chrono::steady_clock::time_point m_tFrameStart;
+    RenderStats m_stats;
+    RenderStats m_lastStats;
+
+    // GL objects and the state the batches last set.
+    GLuint m_uVertexBuffer = 0;
+    GLuint m_uIndexBuffer = 0;
+    unsigned m_uGeneration = 0;
+    bool m_bBatchStateValid = false;
+    GLProgram* m_pBoundProgram = nullptr;
+    GLuint m_uBoundTexture = 0;
+    BlendFunc m_boundBlend;
 };
 
 } // namespace ve

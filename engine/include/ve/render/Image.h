@@ -1,0 +1,37 @@
+#pragma once
+// A decoded picture in memory: RGBA, 8 bits a channel, alpha premultiplied, top row first — what textures
+// are made from. Also writes RGBA pixels out as PNG (screenshots, render targets, test fixtures).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ve {
+
+class Image {
+public:
+    // Decodes PNG bytes; false, with one log line naming `name`, when they are not a readable PNG.
+    bool initWithImageData(const unsigned char* data, std::size_t size, const std::string& name = "");
+    // Reads and decodes a file found through the search paths; one log line when it is missing or unreadable.
+    bool initWithImageFile(const std::string& path);
+
+    int getWidth() const { return m_nWidth; }
+    int getHeight() const { return m_nHeight; }
+    const std::vector<std::uint8_t>& getData() const { return m_vData; }
+
+    // PNG bytes of `width` x `height` RGBA pixels, top row first and straight (not premultiplied) alpha.
+    // Empty when libpng refuses.
+    static std::vector<unsigned char> encodePNG(const std::uint8_t* rgba, int width, int height);
+    // Writes pixels as a PNG file. Rows bottom first (as GL reads them) are flipped and premultiplied
+    // colours are divided by their alpha, so the file looks as the picture does on screen. False, with one
+    // log line, when the file cannot be written.
+    static bool saveToPNG(const std::string& path, const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
+                          bool premultiplied);
+
+private:
+    std::vector<std::uint8_t> m_vData;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+};
+
+} // namespace ve

@@ -1,0 +1,130 @@
+#pragma once
+// A node that shows a picture: a whole picture file, a rectangle of a texture, or a frame of an atlas.
+//
+// The content size is the picture's original size; an atlas frame whose transparent border was trimmed away
+// is drawn at its offset inside that box, and a frame the atlas stored turned 90 degrees clockwise is drawn
+// upright. Flips mirror the picture inside the content box. The drawn colour is the displayed colour and
+// opacity, premultiplied like the texture. Anchor (0.5, 0.5).
+#include "ve/math/Mat4.h"
+#include "ve/render/BlendFunc.h"
+#include "ve/render/Vertex.h"
+#include "ve/scene/Flippable.h"
+#include "ve/scene/Node.h"
+
+#include <cstddef>
+#include <string>
+
+namespace ve {
+
+class GLProgram;
+class SpriteFrame;
+class Texture2D;
+
+class Sprite : public Node, public Flippable {
+public:
+    // An empty sprite: no picture, content size 0.
+    static Sprite* create();
+    // A picture file found through the search paths, whole or a rectangle of it; null (the texture cache
+    // logs why) when it cannot be loaded.
+    static Sprite* create(const std::string& filename);
+    static Sprite* create(const std::string& filename, const Rect& rect);
+    // Null when the texture is null.
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // Null, with one log line, when the sprite-frame cache has no frame of that name.
+    static Sprite* createWithSpriteFrameName(const std::string& name);
+    ~Sprite() override;
+
+    // The factories' initialisers, for subclasses and for showing another picture in place. Each sets the
+    // picture, its rectangle and content size, the anchor (0.5, 0.5), no flips and the blend function that
+    // suits the texture; position, scale, rotation, colour and opacity stay as they are.
+    bool init() override;
+    virtual bool initWithTexture(Texture2D* texture);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect);
+    virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+    virtual bool initWithSpriteFrameName(const std::string& name);
+    virtual bool initWithFile(const std::string& filename);
+    virtual bool initWithFile(const std::string& filename, const Rect& rect);
+
+    // The picture ----------------------------------------------------------------------------------------
+    Texture2D* getTexture() const { return m_pTexture; }
+    // Keeps the texture rectangle; a sprite that showed nothing shows the whole texture.
+    virtual void setTexture(Texture2D* texture);
+    // The whole picture of a file; nothing changes when it cannot be loaded.
+    void setTexture(const std::string& filename);
+    // The rectangle in the texture (pixels from its first row; the upright size for a rotated frame).
+    const Rect& getTextureRect() const { return m_rcRect; }
+    bool isTextureRectRotated() const { return m_bRectRotated; }
+    void setTextureRect(const Rect& rect);
+    // The rectangle drawn centred in a content box of `untrimmedSize`.
+    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    void setSpriteFrame(SpriteFrame* frame);
+    // A frame of the sprite-frame cache; nothing changes (one log line) when it has none of that name.
+    void setSpriteFrame(const std::string& frameName);
+    // What the sprite shows as a frame: the frame it was given if it still shows it, else a new frame of its
+    // texture and rectangle; null when it shows no texture.
+    SpriteFrame* getSpriteFrame() const;
+    bool isFrameDisplayed(const SpriteFrame* frame) const;
+    // Shows frame `frameIndex` of an animation in the animation cache; nothing changes (one log line) when
+    // there is no such animation or frame.
+    void setDisplayFrameWithAnimationName(const std::string& animationName, std::size_t frameIndex);
+    // Where the bottom-left corner of the drawn rectangle sits in the content box (before flipping).
+    const Vec2& getOffsetPosition() const { return m_ptOffsetPosition; }
+
+    void setFlippedX(bool flipped) override;
+    void setFlippedY(bool flipped) override;
+    bool isFlippedX() const override { return m_bFlippedX; }
+    bool isFlippedY() const override { return m_bFlippedY; }
+
+    // Drawing --------------------------------------------------------------------------------------------
+    const BlendFunc& getBlendFunc() const { return m_blendFunc; }
+    // Kept until the texture changes, which picks the blend function of the new texture.
+    void setBlendFunc(const BlendFunc& blendFunc) { m_blendFunc = blendFunc; }
+    // Null: the renderer's position-texture-colour program.
+    GLProgram* getGLProgram() const { return m_pProgram; }
+    void setGLProgram(GLProgram* program);
+    // The quad in node space, as it will be drawn.
+    const V2F_C4B_T2F_Quad& getQuad() const { return m_quad; }
+
+    // Dirty: the quad must be taken to world space again at the next draw even if the transform is the same
+    // (it is anyway when the transform changed).
+    virtual bool isDirty() const { return m_bDirty; }
+    virtual void setDirty(bool dirty) { m_bDirty = dirty; }
+    // This sprite and every sprite below it.
+    void setDirtyRecursively(bool dirty);
+
+    void draw(Renderer& renderer, const Mat4& transform) override;
+    // The picture file or frame name shown ("" for none).
+    std::string getContentDescription() const override { return m_strPictureName; }
+
+protected:
+    Sprite() = default;
+    void onDisplayedColorChanged() override;
+
+private:
+    template <class Init> static Sprite* createWith(Init init);
+    void setTextureInternal(Texture2D* texture);
+    void setFrameInternal(SpriteFrame* frame);
+    void updateQuadGeometry();
+    void updateQuadColor();
+
+    Texture2D* m_pTexture = nullptr;       // retained
+    SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
+    GLProgram* m_pProgram = nullptr;       // retained
+    std::string m_strPictureName;
+    Rect m_rcRect;
+    bool m_bRectRotated = false;
+    Vec2 m_ptUnflippedOffsetFromCenter;
+    Vec2 m_ptOffsetPosition;
+    bool m_bFlippedX = false;
+    bool m_bFlippedY = false;
+    BlendFunc m_blendFunc;
+    V2F_C4B_T2F_Quad m_quad{};
+    V2F_C4B_T2F_Quad m_worldQuad{};
+    Mat4 m_matWorld;
+    bool m_bDirty = true;
+};
+
+} // namespace ve

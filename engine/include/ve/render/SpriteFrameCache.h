@@ -1,0 +1,43 @@
+#pragma once
+// Sprite frames by name, most of them from atlases: an XML property list naming each frame's rectangle in
+// one sheet picture, whether it is stored rotated, and how it was trimmed. Both layouts that atlas tools
+// write are read: "frame" / "offset" / "rotated" / "sourceSize" / "sourceColorRect" and the older "x" / "y" /
+// "width" / "height" / "offsetX" / "offsetY" / "originalWidth" / "originalHeight". The sheet is the
+// metadata's "textureFileName" beside the property list (else the list's own name ending in ".png").
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ve {
+
+class SpriteFrame;
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+
+    // Adds every frame of an atlas found through the search paths, replacing frames of the same names. An
+    // atlas already added is not read again. A missing or malformed atlas or sheet adds nothing and logs one
+    // line; the result says whether the frames are there.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // Removes the frames that atlas added (by name) and forgets that it was added.
+    void removeSpriteFramesFromFile(const std::string& plist);
+
+    // Replaces a frame of the same name; a null frame is ignored.
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFrames();
+    // Null when there is none.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    std::size_t getSpriteFrameCount() const { return m_mFrames.size(); }
+
+private:
+    SpriteFrameCache() = default;
+
+    std::unordered_map<std::string, SpriteFrame*> m_mFrames;                    // retained
+    std::unordered_map<std::string, std::vector<std::string>> m_mLoadedAtlases; // full path -> frame names
+};
+
+} // namespace ve

@@ -1,0 +1,46 @@
+#pragma once
+// A picture on the GPU: one GL texture, its size in pixels and its content size in design points (one pixel
+// is one point: the game's pictures are drawn at their design size). Linear filtering, clamped edges.
+#include "ve/base/Ref.h"
+#include "ve/math/Size.h"
+#include "ve/render/GL.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ve {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    // Uploads `pixelsWide` x `pixelsHigh` RGBA pixels, first row at texture coordinate t = 0; null pixels
+    // allocate the storage only (render targets draw into it). Null, with one log line, without a current
+    // GL context or when the driver refuses the size.
+    static Texture2D* createWithData(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh,
+                                     bool premultipliedAlpha = true);
+    static Texture2D* createWithImage(const Image& image);
+    ~Texture2D() override;
+
+    // The GL texture name; 0 once the context it was made in has gone (see GL.h).
+    GLuint getName() const;
+    int getPixelsWide() const { return m_nPixelsWide; }
+    int getPixelsHigh() const { return m_nPixelsHigh; }
+    Size getContentSize() const { return {static_cast<float>(m_nPixelsWide), static_cast<float>(m_nPixelsHigh)}; }
+    bool hasPremultipliedAlpha() const { return m_bPremultipliedAlpha; }
+    // The full path of the picture file, "" for textures made from memory; the texture cache's key.
+    const std::string& getPath() const { return m_strPath; }
+    void setPath(const std::string& path) { m_strPath = path; }
+
+private:
+    Texture2D() = default;
+
+    GLuint m_uName = 0;
+    unsigned m_uGeneration = 0;
+    int m_nPixelsWide = 0;
+    int m_nPixelsHigh = 0;
+    bool m_bPremultipliedAlpha = true;
+    std::string m_strPath;
+};
+
+} // namespace ve

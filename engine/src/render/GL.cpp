@@ -1,0 +1,47 @@
+#include "ve/render/GL.h"
+
+#include "ve/base/Log.h"
+#include "ve/render/AnimationCache.h"
+#include "ve/render/Renderer.h"
+#include "ve/render/SpriteFrameCache.h"
+#include "ve/render/TextureCache.h"
+#include "ve/scene/Director.h"
+
+namespace ve {
+
+namespace {
+unsigned g_generation = 1;
+} // namespace
+
+bool isGLContextCurrent()
+{
+    // Without a current context the GL dispatch answers every query with null.
+    return glGetString(GL_VERSION) != nullptr;
+}
+
+unsigned getGLGeneration()
+{
+    return g_generation;
+}
+
+void releaseGLResources()
+{
+    Director::getInstance()->getRenderer()->releaseGLObjects();
+    AnimationCache::getInstance()->removeAllAnimations();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    ++g_generation;
+}
+
+void checkGLError(const char* where)
+{
+    // A lost context can report errors for ever; a handful is enough to see what went wrong.
+    for (int i = 0; i < 8; ++i) {
+        GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            return;
+        VE_LOGE("gl", "GL error 0x%04x after %s", error, where);
+    }
+}
+
+} // namespace ve

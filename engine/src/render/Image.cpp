@@ -1,0 +1,118 @@
+#include "ve/render/Image.h"
+
+#include "ve/base/Log.h"
+#include "ve/platform/FileUtils.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ve {
+
+namespace {
+constexpr const char* kTag = "image";
+} // namespace
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t size, const std::string& name)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!data || size == 0 || !png_image_begin_read_from_memory(&image, data, size)) {
+        VE_LOGE(kTag, "\"%s\" is not a readable PNG picture (%s)", name.c_str(), size == 0 ? "no data" : image.message);
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        VE_LOGE(kTag, "\"%s\" is a damaged PNG picture (%s)", name.c_str(), image.message);
+        png_image_free(&image);
+        return false;
+    }
+    // Premultiplied alpha lets translucent edges blend and filter without dark fringes.
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        unsigned a = pixels[i + 3];
+        if (a == 255)
+            continue;
+        for (std::size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
+    }
+    m_vData = std::move(pixels);
+    m_nWidth = static_cast<int>(image.width);
+    m_nHeight = static_cast<int>(image.height);
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path)
+{
+    FileUtils* files = FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty() || !files->isFileExist(fullPath)) {
+        VE_LOGE(kTag, "cannot find the picture \"%s\"", path.c_str());
+        return false;
+    }
+    std::vector<unsigned char> bytes = files->getDataFromFile(fullPath);
+    if (bytes.empty())
+        return false; // the file reader has said why
+    return initWithImageData(bytes.data(), bytes.size(), path);
+}
+
+std::vector<unsigned char> Image::encodePNG(const std::uint8_t* rgba, int width, int height)
+{
+    std::vector<unsigned char> out;
+    if (!rgba || width <= 0 || height <= 0)
+        return out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgba, 0, nullptr))
+        return out;
+    out.resize(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba, 0, nullptr)) {
+        out.clear();
+        return out;
+    }
+    out.resize(size);
+    return out;
+}
+
+bool Image::saveToPNG(const std::string& path, const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
+                      bool premultiplied)
+{
+    if (!rgba || width <= 0 || height <= 0) {
+        VE_LOGE(kTag, "cannot save an empty picture as \"%s\"", path.c_str());
+        return false;
+    }
+    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels(rowBytes * height);
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* source = rgba + rowBytes * (bottomRowFirst ? height - 1 - row : row);
+        std::uint8_t* target = pixels.data() + rowBytes * row;
+        for (std::size_t i = 0; i < rowBytes; i += 4) {
+            unsigned a = source[i + 3];
+            for (std::size_t c = 0; c < 3; ++c) {
+                unsigned value = source[i + c];
+                if (premultiplied && a > 0 && a < 255)
+                    value = std::min(255u, (value * 255 + a / 2) / a);
+                target[i + c] = static_cast<std::uint8_t>(value);
+            }
+            target[i + 3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    std::vector<unsigned char> bytes = encodePNG(pixels.data(), width, height);
+    std::FILE* file = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file && std::fclose(file) != 0)
+        written = false;
+    if (!written) {
+        VE_LOGE(kTag, "cannot write the picture \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ve

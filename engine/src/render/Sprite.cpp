@@ -1,0 +1,360 @@
+#include "ve/render/Sprite.h"
+
+#include "ve/base/Log.h"
+#include "ve/render/Animation.h"
+#include "ve/render/AnimationCache.h"
+#include "ve/render/GLProgram.h"
+#include "ve/render/Renderer.h"
+#include "ve/render/SpriteFrame.h"
+#include "ve/render/SpriteFrameCache.h"
+#include "ve/render/Texture2D.h"
+#include "ve/render/TextureCache.h"
+
+namespace ve {
+
+namespace {
+constexpr const char* kTag = "sprite";
+
+Rect wholeTexture(const Texture2D* texture)
+{
+    return {Vec2{}, texture->getContentSize()};
+}
+} // namespace
+
+template <class Init> Sprite* Sprite::createWith(Init init)
+{
+    auto* sprite = new Sprite();
+    if (init(sprite)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
+Sprite* Sprite::create()
+{
+    return finishCreate(new Sprite());
+}
+
+Sprite* Sprite::create(const std::string& filename)
+{
+    return createWith([&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect)
+{
+    return createWith([&](Sprite* s) { return s->initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture)
+{
+    return createWith([&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
+{
+    return createWith([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
+    return createWith([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
+{
+    return createWith([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+}
+
+Sprite::~Sprite()
+{
+    safeRelease(m_pTexture);
+    safeRelease(m_pSpriteFrame);
+    safeRelease(m_pProgram);
+}
+
+// Initialisers ---------------------------------------------------------------------------------------------
+
+bool Sprite::init()
+{
+    setAnchorPoint({0.5f, 0.5f});
+    m_bFlippedX = m_bFlippedY = false;
+    setTextureInternal(nullptr);
+    safeRelease(m_pSpriteFrame);
+    m_strPictureName.clear();
+    m_ptUnflippedOffsetFromCenter = {};
+    setTextureRect({}, false, {});
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture)
+{
+    return texture && initWithTexture(texture, wholeTexture(texture), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect)
+{
+    return initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
+{
+    if (!texture)
+        return false;
+    init();
+    setTextureInternal(texture);
+    m_strPictureName = texture->getPath();
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame)
+        return false;
+    init();
+    setFrameInternal(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name)
+{
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        VE_LOGE(kTag, "no sprite frame \"%s\"", name.c_str());
+        return false;
+    }
+    return initWithSpriteFrame(frame);
+}
+
+bool Sprite::initWithFile(const std::string& filename)
+{
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture || !initWithTexture(texture))
+        return false;
+    m_strPictureName = filename;
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
+{
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture || !initWithTexture(texture, rect))
+        return false;
+    m_strPictureName = filename;
+    return true;
+}
+
+// The picture ------------------------------------------------------------------------------------------------
+
+void Sprite::setTextureInternal(Texture2D* texture)
+{
+    if (texture != m_pTexture)
+        assignRetained(m_pTexture, texture);
+    m_blendFunc = (!texture || texture->hasPremultipliedAlpha()) ? BlendFunc::alphaPremultiplied()
+                                                                 : BlendFunc::alphaNonPremultiplied();
+    updateQuadColor();
+}
+
+void Sprite::setTexture(Texture2D* texture)
+{
+    bool showedNothing = !m_pTexture || m_rcRect.size == Size{};
+    setTextureInternal(texture);
+    m_strPictureName = texture ? texture->getPath() : std::string();
+    if (texture && showedNothing)
+        setTextureRect(wholeTexture(texture));
+    else
+        updateQuadGeometry();
+}
+
+void Sprite::setTexture(const std::string& filename)
+{
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    if (!texture)
+        return;
+    setTextureInternal(texture);
+    setTextureRect(wholeTexture(texture));
+    m_strPictureName = filename;
+}
+
+void Sprite::setTextureRect(const Rect& rect)
+{
+    m_ptUnflippedOffsetFromCenter = {};
+    setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize)
+{
+    m_rcRect = rect;
+    m_bRectRotated = rotated;
+    setContentSize(untrimmedSize);
+    m_ptOffsetPosition = {m_ptUnflippedOffsetFromCenter.x + (untrimmedSize.width - rect.size.width) / 2,
+                          m_ptUnflippedOffsetFromCenter.y + (untrimmedSize.height - rect.size.height) / 2};
+    updateQuadGeometry();
+}
+
+void Sprite::setFrameInternal(SpriteFrame* frame)
+{
+    if (frame != m_pSpriteFrame)
+        assignRetained(m_pSpriteFrame, frame);
+    if (frame->getTexture() != m_pTexture)
+        setTextureInternal(frame->getTexture());
+    m_strPictureName = frame->getName().empty() ? frame->getTexture()->getPath() : frame->getName();
+    m_ptUnflippedOffsetFromCenter = frame->getOffset();
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame)
+{
+    if (frame)
+        setFrameInternal(frame);
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName)
+{
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!frame) {
+        VE_LOGE(kTag, "no sprite frame \"%s\"", frameName.c_str());
+        return;
+    }
+    setFrameInternal(frame);
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const
+{
+    return frame && frame->getTexture() == m_pTexture && frame->getRect() == m_rcRect &&
+           frame->isRotated() == m_bRectRotated && frame->getOffset() == m_ptUnflippedOffsetFromCenter &&
+           frame->getOriginalSize() == getContentSize();
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const
+{
+    if (isFrameDisplayed(m_pSpriteFrame))
+        return m_pSpriteFrame;
+    return SpriteFrame::createWithTexture(m_pTexture, m_rcRect, m_bRectRotated, m_ptUnflippedOffsetFromCenter,
+                                          getContentSize());
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, std::size_t frameIndex)
+{
+    Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+    if (!animation) {
+        VE_LOGE(kTag, "no animation \"%s\"", animationName.c_str());
+        return;
+    }
+    SpriteFrame* frame = animation->getFrames().at(frameIndex);
+    if (!frame) {
+        VE_LOGE(kTag, "animation \"%s\" has no frame %zu", animationName.c_str(), frameIndex);
+        return;
+    }
+    setFrameInternal(frame);
+}
+
+void Sprite::setFlippedX(bool flipped)
+{
+    if (flipped == m_bFlippedX)
+        return;
+    m_bFlippedX = flipped;
+    updateQuadGeometry();
+}
+
+void Sprite::setFlippedY(bool flipped)
+{
+    if (flipped == m_bFlippedY)
+        return;
+    m_bFlippedY = flipped;
+    updateQuadGeometry();
+}
+
+// Drawing ------------------------------------------------------------------------------------------------------
+
+void Sprite::setGLProgram(GLProgram* program)
+{
+    if (program != m_pProgram)
+        assignRetained(m_pProgram, program);
+}
+
+void Sprite::setDirtyRecursively(bool dirty)
+{
+    setDirty(dirty);
+    for (Node* child : getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child))
+            sprite->setDirtyRecursively(dirty);
+}
+
+void Sprite::updateQuadGeometry()
+{
+    const Size& box = getContentSize();
+    float x0 = m_ptOffsetPosition.x, y0 = m_ptOffsetPosition.y;
+    float x1 = x0 + m_rcRect.size.width, y1 = y0 + m_rcRect.size.height;
+    m_quad.bl.vertices = {x0, y0};
+    m_quad.br.vertices = {x1, y0};
+    m_quad.tl.vertices = {x0, y1};
+    m_quad.tr.vertices = {x1, y1};
+    for (V2F_C4B_T2F* v : {&m_quad.bl, &m_quad.br, &m_quad.tl, &m_quad.tr}) {
+        if (m_bFlippedX)
+            v->vertices.x = box.width - v->vertices.x;
+        if (m_bFlippedY)
+            v->vertices.y = box.height - v->vertices.y;
+    }
+
+    // Texture coordinates: t grows with the texture's rows, and the first row is the picture's top.
+    float wide = m_pTexture ? static_cast<float>(m_pTexture->getPixelsWide()) : 1;
+    float high = m_pTexture ? static_cast<float>(m_pTexture->getPixelsHigh()) : 1;
+    const Rect& r = m_rcRect;
+    if (m_bRectRotated) {
+        // Stored turned clockwise: the sheet region is h wide and w high, and the picture's top edge runs
+        // down its right side.
+        float left = r.origin.x / wide, right = (r.origin.x + r.size.height) / wide;
+        float top = r.origin.y / high, bottom = (r.origin.y + r.size.width) / high;
+        m_quad.tl.texCoords = {right, top};
+        m_quad.tr.texCoords = {right, bottom};
+        m_quad.bl.texCoords = {left, top};
+        m_quad.br.texCoords = {left, bottom};
+    } else {
+        float left = r.origin.x / wide, right = (r.origin.x + r.size.width) / wide;
+        float top = r.origin.y / high, bottom = (r.origin.y + r.size.height) / high;
+        m_quad.tl.texCoords = {left, top};
+        m_quad.tr.texCoords = {right, top};
+        m_quad.bl.texCoords = {left, bottom};
+        m_quad.br.texCoords = {right, bottom};
+    }
+    m_bDirty = true;
+}
+
+void Sprite::updateQuadColor()
+{
+    const Color3B& c = getDisplayedColor();
+    unsigned a = getDisplayedOpacity();
+    bool premultiply = !m_pTexture || m_pTexture->hasPremultipliedAlpha();
+    auto channel = [&](unsigned value) { return static_cast<std::uint8_t>(premultiply ? value * a / 255 : value); };
+    Color4B color{channel(c.r), channel(c.g), channel(c.b), static_cast<std::uint8_t>(a)};
+    m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
+    m_bDirty = true;
+}
+
+void Sprite::onDisplayedColorChanged()
+{
+    updateQuadColor();
+}
+
+void Sprite::draw(Renderer& renderer, const Mat4& transform)
+{
+    GLuint name = m_pTexture ? m_pTexture->getName() : 0;
+    if (!name)
+        return;
+    if (isDirty() || !(transform == m_matWorld)) {
+        const V2F_C4B_T2F* in = &m_quad.bl;
+        V2F_C4B_T2F* out = &m_worldQuad.bl;
+        for (int i = 0; i < 4; ++i) {
+            out[i] = in[i];
+            out[i].vertices = transform.transformPoint(in[i].vertices);
+        }
+        m_matWorld = transform;
+        m_bDirty = false;
+    }
+    renderer.addCommand(QuadCommand{name, m_pProgram, m_blendFunc, &m_worldQuad, 1, nullptr});
+}
+
+} // namespace ve

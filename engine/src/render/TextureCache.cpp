@@ -1,0 +1,99 @@
+#include "ve/render/TextureCache.h"
+
+#include "ve/base/Log.h"
+#include "ve/platform/FileUtils.h"
+#include "ve/render/Image.h"
+#include "ve/render/Texture2D.h"
+
+namespace ve {
+
+namespace {
+constexpr const char* kTag = "texture";
+} // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    // Never destroyed: sprites released during static destruction still find it.
+    static TextureCache* instance = new TextureCache();
+    return instance;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const
+{
+    return FileUtils::getInstance()->fullPathForFilename(path);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path)
+{
+    std::string key = keyFor(path);
+    if (key.empty() || !FileUtils::getInstance()->isFileExist(key)) {
+        VE_LOGE(kTag, "cannot find the picture \"%s\"", path.c_str());
+        return nullptr;
+    }
+    if (auto it = m_mTextures.find(key); it != m_mTextures.end())
+        return it->second;
+    if (!isGLContextCurrent()) {
+        VE_LOGE(kTag, "no GL context: cannot load the picture \"%s\"", path.c_str());
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(key);
+    if (bytes.empty())
+        return nullptr; // the file reader has said why
+    Image image;
+    if (!image.initWithImageData(bytes.data(), bytes.size(), path))
+        return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture)
+        return nullptr;
+    texture->setPath(key);
+    texture->retain();
+    m_mTextures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+{
+    auto it = m_mTextures.find(key);
+    if (it == m_mTextures.end())
+        it = m_mTextures.find(keyFor(key));
+    return it == m_mTextures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = m_mTextures.begin(); it != m_mTextures.end(); ++it) {
+        if (it->second == texture) {
+            m_mTextures.erase(it);
+            texture->release();
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key)
+{
+    if (Texture2D* texture = getTextureForKey(key))
+        removeTexture(texture);
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = m_mTextures.begin(); it != m_mTextures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = m_mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures()
+{
+    auto textures = std::move(m_mTextures);
+    m_mTextures.clear();
+    for (auto& entry : textures)
+        entry.second->release();
+}
+
+} // namespace ve
