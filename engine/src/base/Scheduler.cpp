@@ -223,6 +223,8 @@ void Scheduler::collectGarbage()
 void Scheduler::update(float dt)
 {
     m_bUpdating = true;
+    // Timers scheduled from here on, by actions and updates too, wait for the next tick.
+    std::size_t timerCount = m_vTimers.size();
     if (m_pActionManager)
         m_pActionManager->update(dt);
 
@@ -237,7 +239,6 @@ void Scheduler::update(float dt)
         target->release();
     }
 
-    std::size_t timerCount = m_vTimers.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
         Timer* timer = m_vTimers[i].get();
         if (timer->removed || timer->owner->paused)

@@ -211,10 +211,15 @@ TEST_F(SchedulerTest, OneTickRunsActionsThenUpdatesByPriorityThenTimersThenQueue
     early->scheduleUpdateWithPriority(-3);
     firstZero->scheduleUpdateWithPriority(0);
     secondZero->scheduleUpdateWithPriority(0);
-    late->runAction(CallFunc::create([&] { log.push_back("action"); }));
+    late->runAction(CallFunc::create([&] {
+        log.push_back("action");
+        late->schedule([&](float) { log.push_back("timer late"); }, "late"); // due at once, run next tick
+    }));
     step();
     EXPECT_EQ(log, (std::vector<std::string>{"action", "update -3", "update 0 a", "update 0 b", "update 5", "timer b",
                                              "timer a", "queued"}));
+    step();
+    EXPECT_EQ(log.back(), "timer late");
 }
 
 TEST_F(SchedulerTest, FunctionsQueuedFromAnotherThreadRunAtTheNextTickInQueueOrder)
