@@ -170,8 +170,9 @@ void UserDefault::keepCorruptFileAside(const std::string& problem)
 std::string UserDefault::serialize() const
 {
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : m_mValues)
-        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    // No structured binding here: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : m_mValues)
+        std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
     // A string with broken UTF-8 is saved with replacement characters rather than refused.
     return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

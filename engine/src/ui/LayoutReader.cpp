@@ -74,9 +74,6 @@ const KindInfo kKinds[] = {
     {"checkbox", Kind::CheckBox, {"background", "cross"}, {"background", "cross"}},
 };
 
-const char* const kCommonKeys[] = {"kind",  "name",     "tag", "position", "anchor", "size",
-                                   "scale", "rotation", "z",   "visible",  "layout", "children"};
-
 // A name from the file, fit for a one-line message: quoted, control bytes replaced, long ones cut.
 std::string quote(std::string_view text)
 {
