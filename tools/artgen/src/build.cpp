@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "gallery.hpp"
-#include "preview.hpp"
 #include "pack.hpp"
+#include "preview.hpp"
 #include "raster.hpp"
 
 namespace artgen {
@@ -19,38 +19,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void parallelFor(std::size_t n, int jobs, const std::function<void(std::size_t)>& fn) {
+void parallelFor(std::size_t n, int jobs, const std::function<void(std::size_t)>& fn)
+{
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
-        for (std::size_t i = next++; i < n; i = next++) fn(i);
+        for (std::size_t i = next++; i < n; i = next++)
+            fn(i);
     };
     std::vector<std::thread> threads;
-    for (int t = 1; t < jobs; ++t) threads.emplace_back(worker);
+    for (int t = 1; t < jobs; ++t)
+        threads.emplace_back(worker);
     worker();
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
 }
 
-std::string folderOf(const std::string& path) {
+std::string folderOf(const std::string& path)
+{
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string sheetPathOf(const std::string& plistPath) {
+std::string sheetPathOf(const std::string& plistPath)
+{
     return plistPath.substr(0, plistPath.size() - std::string(".plist").size()) + ".png";
 }
 
-bool writeText(const fs::path& path, const std::string& text) {
+bool writeText(const fs::path& path, const std::string& text)
+{
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out) std::fprintf(stderr, "artgen: cannot write %s\n", path.string().c_str());
+    if (!out)
+        std::fprintf(stderr, "artgen: cannot write %s\n", path.string().c_str());
     return bool(out);
 }
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // Frame names share one engine-wide cache, so a name drawn twice would silently replace the other picture.
-bool namesAreUnique(const Content& content) {
+bool namesAreUnique(const Content& content)
+{
     std::map<std::string, std::string> seen;
     bool ok = true;
     for (const auto& atlas : content.atlases()) {
@@ -74,9 +86,11 @@ bool namesAreUnique(const Content& content) {
 }
 
 // Every frame an animation names must come from an atlas the same file loads.
-bool animationsResolve(const Content& content) {
+bool animationsResolve(const Content& content)
+{
     std::map<std::string, const Atlas*> atlases;
-    for (const auto& atlas : content.atlases()) atlases[atlas->path] = atlas.get();
+    for (const auto& atlas : content.atlases())
+        atlases[atlas->path] = atlas.get();
     bool ok = true;
     for (const auto& file : content.animationFiles()) {
         std::set<std::string> frames;
@@ -87,7 +101,8 @@ bool animationsResolve(const Content& content) {
                 ok = false;
                 continue;
             }
-            for (const Picture& f : it->second->frames) frames.insert(f.name);
+            for (const Picture& f : it->second->frames)
+                frames.insert(f.name);
         }
         for (const Animation& a : file->animations)
             for (const std::string& f : a.frames)
@@ -100,23 +115,28 @@ bool animationsResolve(const Content& content) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
-Index indexOf(const Content& content) {
+Index indexOf(const Content& content)
+{
     Index index;
-    for (const Picture& p : content.images()) index.files.insert(p.name);
+    for (const Picture& p : content.images())
+        index.files.insert(p.name);
     for (const auto& atlas : content.atlases()) {
         index.files.insert(atlas->path);
         index.files.insert(sheetPathOf(atlas->path));
         auto& frames = index.atlasFrames[atlas->path];
-        for (const Picture& f : atlas->frames) frames.insert(f.name);
+        for (const Picture& f : atlas->frames)
+            frames.insert(f.name);
     }
     for (const auto& file : content.animationFiles()) {
         index.files.insert(file->path);
         auto& plists = index.defsPlists[file->path];
-        for (const std::string& p : file->plists) plists.push_back(folderOf(file->path) + p);
+        for (const std::string& p : file->plists)
+            plists.push_back(folderOf(file->path) + p);
         auto& anims = index.defsAnims[file->path];
-        for (const Animation& a : file->animations) anims[a.name] = int(a.frames.size());
+        for (const Animation& a : file->animations)
+            anims[a.name] = int(a.frames.size());
     }
     for (const TextFile& t : content.textFiles()) {
         index.files.insert(t.path);
@@ -125,7 +145,8 @@ Index indexOf(const Content& content) {
     return index;
 }
 
-int run(const Options& options) {
+int run(const Options& options)
+{
     Content content;
     addCommon(content);
     addMainMenu(content);
@@ -135,7 +156,8 @@ int run(const Options& options) {
     addPie(content);
     addCake(content);
     addJuice(content);
-    if (!namesAreUnique(content) || !animationsResolve(content)) return 1;
+    if (!namesAreUnique(content) || !animationsResolve(content))
+        return 1;
 
     int failures = 0;
     const Index index = indexOf(content);
@@ -143,10 +165,12 @@ int run(const Options& options) {
         const int missing = checkManifest(index, options.manifest);
         if (missing > 0) {
             std::fprintf(stderr, "artgen: %d manifest entr%s not provided\n", missing, missing == 1 ? "y" : "ies");
-            if (options.strict) ++failures;
+            if (options.strict)
+                ++failures;
         }
     }
-    if (options.outDir.empty() && options.galleryDir.empty()) return failures ? 1 : 0;
+    if (options.outDir.empty() && options.galleryDir.empty())
+        return failures ? 1 : 0;
 
     const int jobs = options.jobs > 0 ? options.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     const fs::path out(options.outDir);
@@ -155,24 +179,29 @@ int run(const Options& options) {
     // One flat list of every picture to draw, images first, then atlas frames.
     struct Job {
         const Picture* picture;
-        const Atlas* atlas;  // null for a picture file
+        const Atlas* atlas; // null for a picture file
         Surface surface;
         Rect trimmed;
     };
     std::vector<Job> work;
     for (const Picture& p : content.images())
-        if (startsWith(p.name, options.only)) work.push_back(Job{&p, nullptr, nullptr, {}});
+        if (startsWith(p.name, options.only))
+            work.push_back(Job{&p, nullptr, nullptr, {}});
     std::vector<const Atlas*> atlases;
     for (const auto& atlas : content.atlases()) {
-        if (!startsWith(atlas->path, options.only)) continue;
+        if (!startsWith(atlas->path, options.only))
+            continue;
         atlases.push_back(atlas.get());
-        for (const Picture& f : atlas->frames) work.push_back(Job{&f, atlas.get(), nullptr, {}});
+        for (const Picture& f : atlas->frames)
+            work.push_back(Job{&f, atlas.get(), nullptr, {}});
     }
 
     if (!options.outDir.empty()) {
         std::set<fs::path> dirs;
-        for (const std::string& f : index.files) dirs.insert((out / f).parent_path());
-        for (const fs::path& d : dirs) fs::create_directories(d);
+        for (const std::string& f : index.files)
+            dirs.insert((out / f).parent_path());
+        for (const fs::path& d : dirs)
+            fs::create_directories(d);
     }
 
     std::atomic<int> writeErrors{0};
@@ -180,17 +209,21 @@ int run(const Options& options) {
         Job& job = work[i];
         job.surface = render(*job.picture);
         if (job.atlas) {
-            job.trimmed = job.atlas->trim ? opaqueBounds(job.surface.get()) : Rect{0, 0, job.picture->w, job.picture->h};
+            job.trimmed =
+                job.atlas->trim ? opaqueBounds(job.surface.get()) : Rect{0, 0, job.picture->w, job.picture->h};
         } else if (!options.outDir.empty()) {
-            if (!writePng(job.surface.get(), (out / job.picture->name).string())) ++writeErrors;
-            if (!keepForGallery) job.surface.reset();
+            if (!writePng(job.surface.get(), (out / job.picture->name).string()))
+                ++writeErrors;
+            if (!keepForGallery)
+                job.surface.reset();
         }
     });
 
     if (!options.outDir.empty()) {
         std::map<const Atlas*, std::vector<Job*>> byAtlas;
         for (Job& job : work)
-            if (job.atlas) byAtlas[job.atlas].push_back(&job);
+            if (job.atlas)
+                byAtlas[job.atlas].push_back(&job);
         parallelFor(atlases.size(), jobs, [&](std::size_t i) {
             const Atlas* atlas = atlases[i];
             std::vector<Job*>& jobsOf = byAtlas[atlas];
@@ -210,7 +243,8 @@ int run(const Options& options) {
                 blit(jobsOf[k]->surface.get(), sheet.frames[k].trimmed, sheetSurface.get(), sheet.frames[k].x,
                      sheet.frames[k].y);
             const std::string sheetPath = sheetPathOf(atlas->path);
-            if (!writePng(sheetSurface.get(), (out / sheetPath).string())) ++writeErrors;
+            if (!writePng(sheetSurface.get(), (out / sheetPath).string()))
+                ++writeErrors;
             if (!writeText(out / atlas->path, plistText(sheet, fs::path(sheetPath).filename().string())))
                 ++writeErrors;
         });
@@ -218,7 +252,8 @@ int run(const Options& options) {
             if (startsWith(file->path, options.only) && !writeText(out / file->path, animationXml(*file)))
                 ++writeErrors;
         for (const TextFile& t : content.textFiles())
-            if (startsWith(t.path, options.only) && !writeText(out / t.path, t.text)) ++writeErrors;
+            if (startsWith(t.path, options.only) && !writeText(out / t.path, t.text))
+                ++writeErrors;
     }
 
     if (keepForGallery) {
@@ -229,25 +264,31 @@ int run(const Options& options) {
             entries.push_back(GalleryEntry{slash == std::string::npos ? "res" : where.substr(0, slash),
                                            job.picture->name, job.surface.get()});
         }
-        if (!writeGallery(entries, options.galleryDir, jobs)) ++writeErrors;
+        if (!writeGallery(entries, options.galleryDir, jobs))
+            ++writeErrors;
         auto layout = index.textFiles.find("mainScene/MainLayer.csb");
         if (layout != index.textFiles.end()) {
             std::map<std::string, cairo_surface_t*> pictures;
             for (const Job& job : work)
-                if (!job.atlas) pictures[job.picture->name] = job.surface.get();
-            if (!writeMenuPreviews(layout->second, pictures, options.galleryDir)) ++writeErrors;
+                if (!job.atlas)
+                    pictures[job.picture->name] = job.surface.get();
+            if (!writeMenuPreviews(layout->second, pictures, options.galleryDir))
+                ++writeErrors;
         }
         std::map<std::string, cairo_surface_t*> byName;
-        for (const Job& job : work) byName[job.picture->name] = job.surface.get();
+        for (const Job& job : work)
+            byName[job.picture->name] = job.surface.get();
         const PictureLookup lookup = [&](const std::string& name) -> cairo_surface_t* {
             auto it = byName.find(name);
-            if (it != byName.end()) return it->second;
+            if (it != byName.end())
+                return it->second;
             it = byName.find("res/" + name);
             return it != byName.end() ? it->second : nullptr;
         };
-        if (!writeSceneMocks(lookup, options.galleryDir)) ++writeErrors;
+        if (!writeSceneMocks(lookup, options.galleryDir))
+            ++writeErrors;
     }
     return (failures || writeErrors) ? 1 : 0;
 }
 
-}  // namespace artgen
+} // namespace artgen

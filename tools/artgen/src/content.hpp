@@ -15,13 +15,13 @@ namespace artgen {
 using DrawFn = std::function<void(cairo_t* cr, double w, double h)>;
 
 struct Picture {
-    std::string name;  // file path under the assets root, or frame name
+    std::string name; // file path under the assets root, or frame name
     int w = 0, h = 0;
     DrawFn draw;
 };
 
 struct Atlas {
-    std::string path;  // plist path under the assets root; the sheet is the PNG beside it
+    std::string path; // plist path under the assets root; the sheet is the PNG beside it
     bool trim = true;
     std::vector<Picture> frames;
 
@@ -36,7 +36,7 @@ struct Animation {
 
 struct AnimationFile {
     std::string path;
-    std::vector<std::string> plists;  // relative to the folder of the file
+    std::vector<std::string> plists; // relative to the folder of the file
     std::vector<Animation> animations;
 
     AnimationFile& plist(const std::string& name);
@@ -73,7 +73,7 @@ std::string fmt(const char* pattern, int a, int b);
 
 // The art modules, one per asset folder group.
 void addCommon(Content& c);   // res/ and btn/
-void addMainMenu(Content& c);  // mainScene/
+void addMainMenu(Content& c); // mainScene/
 void addTurkey(Content& c);   // turkeyScene/
 void addOven(Content& c);     // kaoxiang/ and animations/
 void addTable(Content& c);    // eatScene/
@@ -81,4 +81,4 @@ void addPie(Content& c);      // paiScene/
 void addCake(Content& c);     // cateScene/
 void addJuice(Content& c);    // juiceScene/
 
-}  // namespace artgen
+} // namespace artgen

@@ -13,9 +13,13 @@ namespace {
 // Fontconfig and pango's font map are shared process-wide; text is rare enough to serialise.
 std::mutex g_textMutex;
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
+PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style)
+{
     PangoLayout* layout = pango_cairo_create_layout(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -39,22 +43,37 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& s
     return layout;
 }
 
-}  // namespace
+} // namespace
 
-Color Color::lighter(double t) const { return mix(Color{1, 1, 1, a}, t); }
-Color Color::darker(double t) const { return mix(Color{0, 0, 0, a}, t); }
-Color Color::mix(const Color& o, double t) const {
+Color Color::lighter(double t) const
+{
+    return mix(Color{1, 1, 1, a}, t);
+}
+Color Color::darker(double t) const
+{
+    return mix(Color{0, 0, 0, a}, t);
+}
+Color Color::mix(const Color& o, double t) const
+{
     return Color{r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
 }
-Color Color::withAlpha(double alpha) const { return Color{r, g, b, clamp01(alpha)}; }
+Color Color::withAlpha(double alpha) const
+{
+    return Color{r, g, b, clamp01(alpha)};
+}
 
-Color hex(std::uint32_t rgb, double alpha) {
+Color hex(std::uint32_t rgb, double alpha)
+{
     return Color{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
 
-void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Color& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
-void rrectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+void rrectPath(cairo_t* cr, double x, double y, double w, double h, double r)
+{
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -64,7 +83,8 @@ void rrectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_close_path(cr);
 }
 
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, std::max(rx, 0.01), std::max(ry, 0.01));
@@ -74,9 +94,11 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
-void blobPath(cairo_t* cr, const std::vector<Pt>& p, double tension) {
+void blobPath(cairo_t* cr, const std::vector<Pt>& p, double tension)
+{
     const std::size_t n = p.size();
-    if (n < 3) return;
+    if (n < 3)
+        return;
     cairo_new_sub_path(cr);
     cairo_move_to(cr, p[0].x, p[0].y);
     for (std::size_t i = 0; i < n; ++i) {
@@ -91,9 +113,11 @@ void blobPath(cairo_t* cr, const std::vector<Pt>& p, double tension) {
     cairo_close_path(cr);
 }
 
-void curvePath(cairo_t* cr, const std::vector<Pt>& p, double tension) {
+void curvePath(cairo_t* cr, const std::vector<Pt>& p, double tension)
+{
     const std::size_t n = p.size();
-    if (n < 2) return;
+    if (n < 2)
+        return;
     cairo_move_to(cr, p[0].x, p[0].y);
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const Pt& p0 = p[i == 0 ? 0 : i - 1];
@@ -106,7 +130,8 @@ void curvePath(cairo_t* cr, const std::vector<Pt>& p, double tension) {
     }
 }
 
-void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rotDeg) {
+void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rotDeg)
+{
     cairo_new_sub_path(cr);
     for (int i = 0; i < points * 2; ++i) {
         const double a = (rotDeg - 90) * M_PI / 180 + i * M_PI / points;
@@ -119,7 +144,8 @@ void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int po
     cairo_close_path(cr);
 }
 
-void heartPath(cairo_t* cr, double cx, double cy, double s) {
+void heartPath(cairo_t* cr, double cx, double cy, double s)
+{
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + 0.45 * s);
     cairo_curve_to(cr, cx - 0.9 * s, cy - 0.1 * s, cx - 0.45 * s, cy - 0.75 * s, cx, cy - 0.3 * s);
@@ -127,8 +153,8 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
-void wobblePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, int lobes,
-                double phase) {
+void wobblePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, int lobes, double phase)
+{
     std::vector<Pt> pts;
     const int n = std::max(8, lobes * 4);
     for (int i = 0; i < n; ++i) {
@@ -139,7 +165,8 @@ void wobblePath(cairo_t* cr, double cx, double cy, double rx, double ry, double 
     blobPath(cr, pts);
 }
 
-void paint(cairo_t* cr, const Color& base, const Look& look) {
+void paint(cairo_t* cr, const Color& base, const Look& look)
+{
     cairo_path_t* path = cairo_copy_path(cr);
     double x1, y1, x2, y2;
     cairo_path_extents(cr, &x1, &y1, &x2, &y2);
@@ -205,7 +232,8 @@ void paint(cairo_t* cr, const Color& base, const Look& look) {
     cairo_path_destroy(path);
 }
 
-void flat(cairo_t* cr, const Color& base, double line, const Color& lineColor) {
+void flat(cairo_t* cr, const Color& base, double line, const Color& lineColor)
+{
     setColor(cr, base);
     if (line > 0) {
         cairo_fill_preserve(cr);
@@ -215,7 +243,8 @@ void flat(cairo_t* cr, const Color& base, double line, const Color& lineColor) {
     }
 }
 
-void stroke(cairo_t* cr, const Color& c, double width) {
+void stroke(cairo_t* cr, const Color& c, double width)
+{
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, width);
@@ -223,7 +252,8 @@ void stroke(cairo_t* cr, const Color& c, double width) {
     cairo_stroke(cr);
 }
 
-void shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
+void shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha)
+{
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, std::max(rx, 0.01), std::max(ry, 0.01));
@@ -239,7 +269,8 @@ void shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alph
     cairo_restore(cr);
 }
 
-void glow(cairo_t* cr, double cx, double cy, double r, const Color& c) {
+void glow(cairo_t* cr, double cx, double cy, double r, const Color& c)
+{
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
     cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
@@ -249,7 +280,8 @@ void glow(cairo_t* cr, double cx, double cy, double r, const Color& c) {
     cairo_pattern_destroy(p);
 }
 
-void gradientFill(cairo_t* cr, const Color& top, const Color& bottom) {
+void gradientFill(cairo_t* cr, const Color& top, const Color& bottom)
+{
     double x1, y1, x2, y2;
     cairo_path_extents(cr, &x1, &y1, &x2, &y2);
     cairo_pattern_t* grad = cairo_pattern_create_linear(0, y1, 0, y2);
@@ -260,7 +292,8 @@ void gradientFill(cairo_t* cr, const Color& top, const Color& bottom) {
     cairo_pattern_destroy(grad);
 }
 
-void gleam(cairo_t* cr, double x, double y, double size, double alpha) {
+void gleam(cairo_t* cr, double x, double y, double size, double alpha)
+{
     cairo_save(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, alpha);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -272,7 +305,8 @@ void gleam(cairo_t* cr, double x, double y, double size, double alpha) {
     cairo_restore(cr);
 }
 
-void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style) {
+void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style)
+{
     std::lock_guard<std::mutex> lock(g_textMutex);
     PangoLayout* layout = makeLayout(cr, utf8, style);
     PangoRectangle ink, logical;
@@ -293,7 +327,8 @@ void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const Text
     g_object_unref(layout);
 }
 
-Pt textSize(const std::string& utf8, const TextStyle& style) {
+Pt textSize(const std::string& utf8, const TextStyle& style)
+{
     std::lock_guard<std::mutex> lock(g_textMutex);
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
     cairo_t* cr = cairo_create(s);
@@ -306,13 +341,17 @@ Pt textSize(const std::string& utf8, const TextStyle& style) {
     return {double(ink.width) + style.lineWidth * 2, double(ink.height) + style.lineWidth * 2};
 }
 
-std::uint32_t Rng::next() {
+std::uint32_t Rng::next()
+{
     m_state ^= m_state << 13;
     m_state ^= m_state >> 17;
     m_state ^= m_state << 5;
     return m_state;
 }
 
-double Rng::uniform(double lo, double hi) { return lo + (hi - lo) * (next() % 1000003) / 1000003.0; }
+double Rng::uniform(double lo, double hi)
+{
+    return lo + (hi - lo) * (next() % 1000003) / 1000003.0;
+}
 
-}  // namespace artgen
+} // namespace artgen

@@ -13,8 +13,8 @@ namespace artgen {
 struct Color {
     double r = 0, g = 0, b = 0, a = 1;
 
-    Color lighter(double t) const;  // towards white by t (0..1)
-    Color darker(double t) const;   // towards black by t
+    Color lighter(double t) const; // towards white by t (0..1)
+    Color darker(double t) const;  // towards black by t
     Color mix(const Color& o, double t) const;
     Color withAlpha(double alpha) const;
 };
@@ -41,7 +41,7 @@ inline const Color steel = hex(0xc9d2da);
 inline const Color darkSteel = hex(0x7d8a96);
 inline const Color wood = hex(0xc98a4b);
 inline const Color skin = hex(0xffd2ad);
-}  // namespace pal
+} // namespace pal
 
 struct Pt {
     double x = 0, y = 0;
@@ -59,14 +59,13 @@ void curvePath(cairo_t* cr, const std::vector<Pt>& pts, double tension = 1.0);
 void starPath(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rotDeg = 0);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 // A wobbly round blob: radius r varied by a deterministic wave of the given amplitude.
-void wobblePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, int lobes,
-                double phase = 0);
+void wobblePath(cairo_t* cr, double cx, double cy, double rx, double ry, double wobble, int lobes, double phase = 0);
 
 struct Look {
-    double line = 4.0;        // outline width; 0 for none
-    double shade = 0.22;      // darkness of the bottom-right shade band
-    double shadeDepth = 0.0;  // band width; 0 picks a size from the shape
-    double gloss = 0.45;      // strength of the top-left highlight; 0 for none
+    double line = 4.0;       // outline width; 0 for none
+    double shade = 0.22;     // darkness of the bottom-right shade band
+    double shadeDepth = 0.0; // band width; 0 picks a size from the shape
+    double gloss = 0.45;     // strength of the top-left highlight; 0 for none
     Color lineColor = pal::outline;
 };
 
@@ -109,4 +108,4 @@ private:
     std::uint32_t m_state;
 };
 
-}  // namespace artgen
+} // namespace artgen

@@ -24,7 +24,8 @@ struct Page {
     std::vector<const GalleryEntry*> entries;
 };
 
-void drawPage(const Page& page, const std::string& path, std::atomic<int>& errors) {
+void drawPage(const Page& page, const std::string& path, std::atomic<int>& errors)
+{
     const int rows = int((page.entries.size() + kColumns - 1) / kColumns);
     const int w = kColumns * kCellW, h = rows * kCellH + 50;
     Surface s = newSurface(w, h);
@@ -55,22 +56,26 @@ void drawPage(const Page& page, const std::string& path, std::atomic<int>& error
         cairo_restore(cr);
         std::string label = e.name;
         const auto slash = label.rfind('/');
-        if (slash != std::string::npos) label = label.substr(slash + 1);
+        if (slash != std::string::npos)
+            label = label.substr(slash + 1);
         char size[32];
         std::snprintf(size, sizeof size, " %dx%d", pw, ph);
         text(cr, label + size, x0 + kCellW / 2.0, y0 + kPictureBox + 16,
              TextStyle{"DejaVu Sans", 13, pal::outline, pal::white, 0, 0});
     }
     cairo_destroy(cr);
-    if (!writePng(s.get(), path)) ++errors;
+    if (!writePng(s.get(), path))
+        ++errors;
 }
 
-}  // namespace
+} // namespace
 
-bool writeGallery(const std::vector<GalleryEntry>& entries, const std::string& dir, int jobs) {
+bool writeGallery(const std::vector<GalleryEntry>& entries, const std::string& dir, int jobs)
+{
     std::filesystem::create_directories(dir);
     std::map<std::string, std::vector<const GalleryEntry*>> byFolder;
-    for (const GalleryEntry& e : entries) byFolder[e.folder].push_back(&e);
+    for (const GalleryEntry& e : entries)
+        byFolder[e.folder].push_back(&e);
     std::vector<Page> pages;
     const std::size_t perPage = std::size_t(kColumns) * kRows;
     for (const auto& [folder, list] : byFolder) {
@@ -78,7 +83,8 @@ bool writeGallery(const std::vector<GalleryEntry>& entries, const std::string& d
         for (std::size_t p = 0; p < count; ++p) {
             Page page;
             page.file = count == 1 ? folder : folder + "-" + std::to_string(p + 1);
-            page.title = count == 1 ? folder : folder + " (" + std::to_string(p + 1) + "/" + std::to_string(count) + ")";
+            page.title =
+                count == 1 ? folder : folder + " (" + std::to_string(p + 1) + "/" + std::to_string(count) + ")";
             for (std::size_t i = p * perPage; i < std::min(list.size(), (p + 1) * perPage); ++i)
                 page.entries.push_back(list[i]);
             pages.push_back(std::move(page));
@@ -91,13 +97,15 @@ bool writeGallery(const std::vector<GalleryEntry>& entries, const std::string& d
             drawPage(pages[i], dir + "/" + pages[i].file + ".png", errors);
     };
     std::vector<std::thread> threads;
-    for (int t = 1; t < jobs; ++t) threads.emplace_back(worker);
+    for (int t = 1; t < jobs; ++t)
+        threads.emplace_back(worker);
     worker();
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     return errors == 0;
 }
 
-}  // namespace artgen
+} // namespace artgen
 
 #include <nlohmann/json.hpp>
 
@@ -106,18 +114,21 @@ namespace artgen {
 namespace {
 
 struct Box {
-    double x, y, w, h;  // bottom-left corner and size, y up
+    double x, y, w, h; // bottom-left corner and size, y up
 };
 
-void drawElement(cairo_t* cr, const nlohmann::json& e, double parentW, double parentH, double originX,
-                 double originY, const std::map<std::string, cairo_surface_t*>& pictures, double screenH) {
+void drawElement(cairo_t* cr, const nlohmann::json& e, double parentW, double parentH, double originX, double originY,
+                 const std::map<std::string, cairo_surface_t*>& pictures, double screenH)
+{
     std::string image;
     for (const char* key : {"image", "normal", "background"})
-        if (e.contains(key)) image = e[key];
+        if (e.contains(key))
+            image = e[key];
     cairo_surface_t* pic = nullptr;
     if (!image.empty()) {
         auto it = pictures.find(image);
-        if (it != pictures.end()) pic = it->second;
+        if (it != pictures.end())
+            pic = it->second;
     }
     double w = 0, h = 0;
     if (e.contains("size")) {
@@ -138,12 +149,18 @@ void drawElement(cairo_t* cr, const nlohmann::json& e, double parentW, double pa
     if (e.contains("layout")) {
         const auto& l = e["layout"];
         const std::string hr = l.value("h", "none"), vr = l.value("v", "none");
-        if (hr == "left") px = l.value("left", 0.0) + ax * w;
-        if (hr == "right") px = parentW - l.value("right", 0.0) - (1 - ax) * w;
-        if (hr == "center") px = parentW / 2 + l.value("left", 0.0);
-        if (vr == "bottom") py = l.value("bottom", 0.0) + ay * h;
-        if (vr == "top") py = parentH - l.value("top", 0.0) - (1 - ay) * h;
-        if (vr == "center") py = parentH / 2 + l.value("bottom", 0.0);
+        if (hr == "left")
+            px = l.value("left", 0.0) + ax * w;
+        if (hr == "right")
+            px = parentW - l.value("right", 0.0) - (1 - ax) * w;
+        if (hr == "center")
+            px = parentW / 2 + l.value("left", 0.0);
+        if (vr == "bottom")
+            py = l.value("bottom", 0.0) + ay * h;
+        if (vr == "top")
+            py = parentH - l.value("top", 0.0) - (1 - ay) * h;
+        if (vr == "center")
+            py = parentH / 2 + l.value("bottom", 0.0);
     }
     const Box box{originX + px - ax * w, originY + py - ay * h, w, h};
     if (pic) {
@@ -155,12 +172,14 @@ void drawElement(cairo_t* cr, const nlohmann::json& e, double parentW, double pa
             drawElement(cr, child, w, h, box.x, box.y, pictures, screenH);
 }
 
-}  // namespace
+} // namespace
 
 bool writeMenuPreviews(const std::string& layoutJson, const std::map<std::string, cairo_surface_t*>& pictures,
-                       const std::string& dir) {
+                       const std::string& dir)
+{
     const nlohmann::json doc = nlohmann::json::parse(layoutJson, nullptr, false);
-    if (doc.is_discarded()) return false;
+    if (doc.is_discarded())
+        return false;
     bool ok = true;
     for (int width : {1000, 1334, 1750}) {
         Surface s = newSurface(width, 750);
@@ -176,4 +195,4 @@ bool writeMenuPreviews(const std::string& layoutJson, const std::map<std::string
     return ok;
 }
 
-}  // namespace artgen
+} // namespace artgen

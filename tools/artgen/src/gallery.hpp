@@ -17,7 +17,7 @@ struct GalleryEntry {
 // One sheet per folder ("turkeyScene.png"), split into numbered pages when a folder has many pictures.
 bool writeGallery(const std::vector<GalleryEntry>& entries, const std::string& dir, int jobs);
 
-}  // namespace artgen
+} // namespace artgen
 
 #include <map>
 
@@ -28,4 +28,4 @@ namespace artgen {
 bool writeMenuPreviews(const std::string& layoutJson, const std::map<std::string, cairo_surface_t*>& pictures,
                        const std::string& dir);
 
-}  // namespace artgen
+} // namespace artgen

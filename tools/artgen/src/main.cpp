@@ -7,7 +7,8 @@
 
 #include "build.hpp"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     artgen::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -31,9 +32,8 @@ int main(int argc, char** argv) {
         else if (arg == "--strict")
             options.strict = true;
         else {
-            std::fprintf(stderr,
-                         "usage: velmora_artgen --out DIR [--manifest FILE [--strict]] [--gallery DIR] "
-                         "[--only PREFIX] [--jobs N]\n");
+            std::fprintf(stderr, "usage: velmora_artgen --out DIR [--manifest FILE [--strict]] [--gallery DIR] "
+                                 "[--only PREFIX] [--jobs N]\n");
             return 2;
         }
     }

@@ -10,28 +10,33 @@ namespace artgen {
 
 namespace {
 
-const char* const kSearchFolders[] = {"res",       "paiScene",   "animations", "btn",      "cateScene",
-                                      "eatScene",  "fonts",      "juiceScene", "kaoxiang", "mainScene",
-                                      "sound",     "turkeyScene"};
+const char* const kSearchFolders[] = {"res",   "paiScene",   "animations", "btn",       "cateScene", "eatScene",
+                                      "fonts", "juiceScene", "kaoxiang",   "mainScene", "sound",     "turkeyScene"};
 
-bool findFile(const Index& index, const std::string& name) {
-    if (name.find('/') != std::string::npos && index.files.count(name)) return true;
+bool findFile(const Index& index, const std::string& name)
+{
+    if (name.find('/') != std::string::npos && index.files.count(name))
+        return true;
     for (const char* folder : kSearchFolders)
-        if (index.files.count(std::string(folder) + "/" + name)) return true;
+        if (index.files.count(std::string(folder) + "/" + name))
+            return true;
     return false;
 }
 
-bool isRange(const std::string& s, int& first, int& last) {
+bool isRange(const std::string& s, int& first, int& last)
+{
     return std::sscanf(s.c_str(), "%d..%d", &first, &last) == 2 && s.find("..") != std::string::npos;
 }
 
-std::vector<std::string> expand(const std::string& name, const std::vector<std::string>& args, std::size_t& used) {
+std::vector<std::string> expand(const std::string& name, const std::vector<std::string>& args, std::size_t& used)
+{
     int first, last;
     used = 0;
     if (!args.empty() && isRange(args[0], first, last)) {
         used = 1;
         std::vector<std::string> out;
-        for (int i = first; i <= last; ++i) out.push_back(fmt(name.c_str(), i));
+        for (int i = first; i <= last; ++i)
+            out.push_back(fmt(name.c_str(), i));
         return out;
     }
     return {name};
@@ -43,47 +48,58 @@ struct Scene {
     std::vector<std::string> plists;
 };
 
-bool sceneHasFrame(const Index& index, const Scene& scene, const std::string& frame) {
+bool sceneHasFrame(const Index& index, const Scene& scene, const std::string& frame)
+{
     auto inAtlas = [&](const std::string& plist) {
         auto it = index.atlasFrames.find(plist);
         return it != index.atlasFrames.end() && it->second.count(frame);
     };
     for (const std::string& p : scene.plists)
-        if (inAtlas(p)) return true;
+        if (inAtlas(p))
+            return true;
     for (const std::string& d : scene.defs) {
         auto it = index.defsPlists.find(d);
-        if (it == index.defsPlists.end()) continue;
+        if (it == index.defsPlists.end())
+            continue;
         for (const std::string& p : it->second)
-            if (inAtlas(p)) return true;
+            if (inAtlas(p))
+                return true;
     }
     return false;
 }
 
-int sceneAnimFrames(const Index& index, const Scene& scene, const std::string& anim) {
+int sceneAnimFrames(const Index& index, const Scene& scene, const std::string& anim)
+{
     int frames = -1;
     for (const std::string& d : scene.defs) {
         auto it = index.defsAnims.find(d);
-        if (it == index.defsAnims.end()) continue;
+        if (it == index.defsAnims.end())
+            continue;
         auto a = it->second.find(anim);
-        if (a != it->second.end()) frames = a->second;
+        if (a != it->second.end())
+            frames = a->second;
     }
     return frames;
 }
 
 void collect(const nlohmann::json& node, int depth, std::map<int, std::string>& buttonTags, int& deepest,
-             std::vector<std::string>& images) {
+             std::vector<std::string>& images)
+{
     const std::string kind = node.value("kind", "");
     if (kind == "button") {
         buttonTags[node.value("tag", -1)] = kind;
         deepest = std::max(deepest, depth);
     }
     for (const char* key : {"image", "normal", "pressed", "disabled", "background", "cross"})
-        if (node.contains(key) && node[key].is_string()) images.push_back(node[key]);
+        if (node.contains(key) && node[key].is_string())
+            images.push_back(node[key]);
     if (node.contains("children"))
-        for (const auto& child : node["children"]) collect(child, depth + 1, buttonTags, deepest, images);
+        for (const auto& child : node["children"])
+            collect(child, depth + 1, buttonTags, deepest, images);
 }
 
-int checkLayout(const Index& index, const std::string& path) {
+int checkLayout(const Index& index, const std::string& path)
+{
     auto it = index.textFiles.find(path);
     if (it == index.textFiles.end()) {
         std::fprintf(stderr, "artgen: manifest: layout %s is missing\n", path.c_str());
@@ -110,19 +126,25 @@ int checkLayout(const Index& index, const std::string& path) {
         std::fprintf(stderr, "artgen: manifest: layout %s: %s\n", path.c_str(), what.c_str());
         ++faults;
     };
-    if (!title) fault("no title sprite with tag 11 under the root");
-    if (!checkBox) fault("no check box \"CheckBox_1\" with tag 16 under the root");
+    if (!title)
+        fault("no title sprite with tag 11 under the root");
+    if (!checkBox)
+        fault("no check box \"CheckBox_1\" with tag 16 under the root");
     for (int tag : {13, 17, 18, 19, 20, 21, 22})
-        if (!buttons.count(tag)) fault("no button with tag " + std::to_string(tag));
-    if (deepest < 3) fault("no button nested inside plain nodes");
+        if (!buttons.count(tag))
+            fault("no button with tag " + std::to_string(tag));
+    if (deepest < 3)
+        fault("no button nested inside plain nodes");
     for (const std::string& image : images)
-        if (!findFile(index, image)) fault("picture " + image + " is not drawn");
+        if (!findFile(index, image))
+            fault("picture " + image + " is not drawn");
     return faults;
 }
 
-}  // namespace
+} // namespace
 
-int checkManifest(const Index& index, const std::string& manifestPath) {
+int checkManifest(const Index& index, const std::string& manifestPath)
+{
     std::ifstream in(manifestPath);
     if (!in) {
         std::fprintf(stderr, "artgen: cannot read manifest %s\n", manifestPath.c_str());
@@ -138,26 +160,32 @@ int checkManifest(const Index& index, const std::string& manifestPath) {
     };
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream words(line);
         std::string kind, name, word;
         words >> kind >> name;
         std::vector<std::string> args;
-        while (words >> word) args.push_back(word);
-        if (kind.empty()) continue;
+        while (words >> word)
+            args.push_back(word);
+        if (kind.empty())
+            continue;
         std::size_t used = 0;
         const std::vector<std::string> names = expand(name, args, used);
         if (kind == "scene") {
             scene = Scene{name, {}, {}};
         } else if (kind == "defs") {
             scene.defs.push_back(name);
-            if (!index.defsPlists.count(name)) fail("animation definitions " + name + " are missing");
+            if (!index.defsPlists.count(name))
+                fail("animation definitions " + name + " are missing");
         } else if (kind == "plist") {
             scene.plists.push_back(name);
-            if (!index.atlasFrames.count(name)) fail("atlas " + name + " is missing");
+            if (!index.atlasFrames.count(name))
+                fail("atlas " + name + " is missing");
         } else if (kind == "image") {
             for (const std::string& n : names)
-                if (!findFile(index, n)) fail("picture " + n + " is missing");
+                if (!findFile(index, n))
+                    fail("picture " + n + " is missing");
         } else if (kind == "frame") {
             const std::string atlas = args.size() > used ? args[used] : "";
             for (const std::string& n : names) {
@@ -187,4 +215,4 @@ int checkManifest(const Index& index, const std::string& manifestPath) {
     return missing;
 }
 
-}  // namespace artgen
+} // namespace artgen

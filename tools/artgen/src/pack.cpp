@@ -15,13 +15,15 @@ class Skyline {
 public:
     Skyline(int w, int h) : m_w(w), m_h(h) { m_nodes.push_back({0, 0, w}); }
 
-    bool insert(int w, int h, int& outX, int& outY) {
+    bool insert(int w, int h, int& outX, int& outY)
+    {
         int bestTop = m_h + 1, bestWidth = m_w + 1;
         std::size_t bestIndex = m_nodes.size();
         int bestY = 0;
         for (std::size_t i = 0; i < m_nodes.size(); ++i) {
             int y;
-            if (!fits(i, w, h, y)) continue;
+            if (!fits(i, w, h, y))
+                continue;
             if (y + h < bestTop || (y + h == bestTop && m_nodes[i].w < bestWidth)) {
                 bestTop = y + h;
                 bestWidth = m_nodes[i].w;
@@ -29,7 +31,8 @@ public:
                 bestY = y;
             }
         }
-        if (bestIndex == m_nodes.size()) return false;
+        if (bestIndex == m_nodes.size())
+            return false;
         outX = m_nodes[bestIndex].x;
         outY = bestY;
         add(bestIndex, outX, bestY + h, w);
@@ -41,21 +44,26 @@ private:
         int x, y, w;
     };
 
-    bool fits(std::size_t i, int w, int h, int& y) const {
+    bool fits(std::size_t i, int w, int h, int& y) const
+    {
         const int x = m_nodes[i].x;
-        if (x + w > m_w) return false;
+        if (x + w > m_w)
+            return false;
         int left = w;
         y = m_nodes[i].y;
         for (std::size_t j = i; left > 0; ++j) {
-            if (j >= m_nodes.size()) return false;
+            if (j >= m_nodes.size())
+                return false;
             y = std::max(y, m_nodes[j].y);
-            if (y + h > m_h) return false;
+            if (y + h > m_h)
+                return false;
             left -= m_nodes[j].w;
         }
         return true;
     }
 
-    void add(std::size_t i, int x, int y, int w) {
+    void add(std::size_t i, int x, int y, int w)
+    {
         m_nodes.insert(m_nodes.begin() + static_cast<long>(i), Node{x, y, w});
         for (std::size_t j = i + 1; j < m_nodes.size();) {
             Node& prev = m_nodes[j - 1];
@@ -85,61 +93,70 @@ private:
     std::vector<Node> m_nodes;
 };
 
-bool tryPack(std::vector<PackedFrame>& frames, const std::vector<std::size_t>& order, int w, int h) {
+bool tryPack(std::vector<PackedFrame>& frames, const std::vector<std::size_t>& order, int w, int h)
+{
     Skyline sky(w, h);
     for (std::size_t i : order) {
         PackedFrame& f = frames[i];
         int x, y;
-        if (!sky.insert(f.trimmed.w + kFramePadding, f.trimmed.h + kFramePadding, x, y)) return false;
+        if (!sky.insert(f.trimmed.w + kFramePadding, f.trimmed.h + kFramePadding, x, y))
+            return false;
         f.x = x;
         f.y = y;
     }
     return true;
 }
 
-std::string rectText(int x, int y, int w, int h) {
+std::string rectText(int x, int y, int w, int h)
+{
     char buf[96];
     std::snprintf(buf, sizeof buf, "{{%d,%d},{%d,%d}}", x, y, w, h);
     return buf;
 }
 
-std::string pairText(int a, int b) {
+std::string pairText(int a, int b)
+{
     char buf[64];
     std::snprintf(buf, sizeof buf, "{%d,%d}", a, b);
     return buf;
 }
 
-std::string xmlEscape(const std::string& s) {
+std::string xmlEscape(const std::string& s)
+{
     std::string out;
     for (char ch : s) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += ch;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += ch;
         }
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
-bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet) {
+bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet)
+{
     std::vector<std::size_t> order(frames.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const Rect &ra = frames[a].trimmed, &rb = frames[b].trimmed;
-        if (ra.h != rb.h) return ra.h > rb.h;
-        if (ra.w != rb.w) return ra.w > rb.w;
+        if (ra.h != rb.h)
+            return ra.h > rb.h;
+        if (ra.w != rb.w)
+            return ra.w > rb.w;
         return frames[a].name < frames[b].name;
     });
     long area = 0;
-    for (const PackedFrame& f : frames) area += long(f.trimmed.w + kFramePadding) * (f.trimmed.h + kFramePadding);
-    static const int sizes[][2] = {{64, 64},     {128, 64},    {128, 128},   {256, 128},   {256, 256},
-                                   {512, 256},   {512, 512},   {1024, 512},  {1024, 1024}, {2048, 1024},
-                                   {2048, 2048}};
+    for (const PackedFrame& f : frames)
+        area += long(f.trimmed.w + kFramePadding) * (f.trimmed.h + kFramePadding);
+    static const int sizes[][2] = {{64, 64},   {128, 64},   {128, 128},   {256, 128},   {256, 256},  {512, 256},
+                                   {512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
     for (const auto& size : sizes) {
-        if (long(size[0]) * size[1] < area) continue;
+        if (long(size[0]) * size[1] < area)
+            continue;
         if (tryPack(frames, order, size[0], size[1])) {
             sheet.w = size[0];
             sheet.h = size[1];
@@ -150,7 +167,8 @@ bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet) {
     return false;
 }
 
-std::string plistText(const PackedSheet& sheet, const std::string& textureFileName) {
+std::string plistText(const PackedSheet& sheet, const std::string& textureFileName)
+{
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -178,20 +196,23 @@ std::string plistText(const PackedSheet& sheet, const std::string& textureFileNa
     return o.str();
 }
 
-std::string animationXml(const AnimationFile& file) {
+std::string animationXml(const AnimationFile& file)
+{
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<animations>\n";
-    for (const std::string& p : file.plists) o << "    <plist>" << xmlEscape(p) << "</plist>\n";
+    for (const std::string& p : file.plists)
+        o << "    <plist>" << xmlEscape(p) << "</plist>\n";
     for (const Animation& a : file.animations) {
         char delay[32];
         std::snprintf(delay, sizeof delay, "%g", a.delay);
         o << "    <animation>\n        <name>" << xmlEscape(a.name) << "</name>\n        <delay>" << delay
           << "</delay>\n";
-        for (const std::string& f : a.frames) o << "        <spriteFrame>" << xmlEscape(f) << "</spriteFrame>\n";
+        for (const std::string& f : a.frames)
+            o << "        <spriteFrame>" << xmlEscape(f) << "</spriteFrame>\n";
         o << "    </animation>\n";
     }
     o << "</animations>\n";
     return o.str();
 }
 
-}  // namespace artgen
+} // namespace artgen

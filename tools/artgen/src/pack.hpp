@@ -15,13 +15,13 @@ inline constexpr int kFramePadding = 2;
 struct PackedFrame {
     std::string name;
     int sourceW = 0, sourceH = 0;
-    Rect trimmed;  // the kept part, in the source picture
-    int x = 0, y = 0;  // where it lies in the sheet
+    Rect trimmed;     // the kept part, in the source picture
+    int x = 0, y = 0; // where it lies in the sheet
 };
 
 struct PackedSheet {
     int w = 0, h = 0;
-    std::vector<PackedFrame> frames;  // in the order the atlas listed them
+    std::vector<PackedFrame> frames; // in the order the atlas listed them
 };
 
 // Places every frame (sizes from the trimmed rectangles) on the smallest power-of-two sheet that holds them.
@@ -31,4 +31,4 @@ bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet);
 std::string plistText(const PackedSheet& sheet, const std::string& textureFileName);
 std::string animationXml(const AnimationFile& file);
 
-}  // namespace artgen
+} // namespace artgen

@@ -13,7 +13,7 @@ namespace artgen {
 // A node as the engine lays it out: position of the anchor in the parent's content space (y up), clockwise
 // rotation in degrees, children drawn behind the parent when their z is negative.
 struct MockNode {
-    std::string picture;  // file path, bare file name or frame name; empty for a plain node
+    std::string picture; // file path, bare file name or frame name; empty for a plain node
     double x = 0, y = 0;
     double sx = 1, sy = 1;
     double rotation = 0;
@@ -22,7 +22,8 @@ struct MockNode {
     int z = 0;
     std::vector<MockNode> children;
 
-    MockNode& add(MockNode child) {
+    MockNode& add(MockNode child)
+    {
         children.push_back(std::move(child));
         return children.back();
     }
@@ -38,4 +39,4 @@ bool writeMock(const MockNode& root, double w, double h, const PictureLookup& lo
 // Every scene mock-up ("mock-turkey1.png" ...), written into dir.
 bool writeSceneMocks(const PictureLookup& lookup, const std::string& dir);
 
-}  // namespace artgen
+} // namespace artgen

@@ -10,9 +10,13 @@
 
 namespace artgen {
 
-Surface newSurface(int w, int h) { return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)); }
+Surface newSurface(int w, int h)
+{
+    return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+}
 
-Surface render(const Picture& picture) {
+Surface render(const Picture& picture)
+{
     Surface s = newSurface(picture.w, picture.h);
     cairo_t* cr = cairo_create(s.get());
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
@@ -25,7 +29,8 @@ Surface render(const Picture& picture) {
     return s;
 }
 
-Rect opaqueBounds(cairo_surface_t* s) {
+Rect opaqueBounds(cairo_surface_t* s)
+{
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -41,7 +46,8 @@ Rect opaqueBounds(cairo_surface_t* s) {
             }
         }
     }
-    if (x1 < 0) return Rect{0, 0, 1, 1};
+    if (x1 < 0)
+        return Rect{0, 0, 1, 1};
     Rect r{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     // offset = (2x + w - W) / 2 must be whole: fix the parity by growing one side.
     if ((2 * r.x + r.w - w) % 2 != 0) {
@@ -59,7 +65,8 @@ Rect opaqueBounds(cairo_surface_t* s) {
     return r;
 }
 
-bool writePng(cairo_surface_t* s, const std::string& path) {
+bool writePng(cairo_surface_t* s, const std::string& path)
+{
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -109,7 +116,8 @@ bool writePng(cairo_surface_t* s, const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, int dy) {
+void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, int dy)
+{
     const int ss = cairo_image_surface_get_stride(src), ds = cairo_image_surface_get_stride(dst);
     const unsigned char* sd = cairo_image_surface_get_data(src);
     unsigned char* dd = cairo_image_surface_get_data(dst);
@@ -118,4 +126,4 @@ void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, 
     cairo_surface_mark_dirty(dst);
 }
 
-}  // namespace artgen
+} // namespace artgen

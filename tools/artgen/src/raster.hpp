@@ -29,4 +29,4 @@ bool writePng(cairo_surface_t* s, const std::string& path);
 // Copies rect of src to (dx, dy) of dst.
 void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, int dy);
 
-}  // namespace artgen
+} // namespace artgen

@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kItemW = 140, kItemH = 112;
 
-void turntable(cairo_t* cr, double w, double h) {
+void turntable(cairo_t* cr, double w, double h)
+{
     // Only the lower half is drawn: the cake stands on the plate, centred above the picture's middle.
     const double plateY = h * 0.73, baseY = h * 0.95;
     shadow(cr, w / 2, baseY, w * 0.3, 16, 0.3);
@@ -32,12 +33,14 @@ void turntable(cairo_t* cr, double w, double h) {
     for (int i = 0; i < 16; ++i) {
         const double a = i * M_PI / 8;
         ellipsePath(cr, w / 2 + std::cos(a) * w * 0.47, plateY + 14 + std::sin(a) * 52, 6, 6);
-        if (std::sin(a) > -0.2) paint(cr, i % 2 ? pal::pink : pal::yellow, Look{2.5, 0.1, 0, 0.3});
+        if (std::sin(a) > -0.2)
+            paint(cr, i % 2 ? pal::pink : pal::yellow, Look{2.5, 0.1, 0, 0.3});
         cairo_new_path(cr);
     }
 }
 
-void cakeThumb(cairo_t* cr, double w, double h, int kind, int variant) {
+void cakeThumb(cairo_t* cr, double w, double h, int kind, int variant)
+{
     cairo_save(cr);
     const double s = std::min(w / 440.0, h / 400.0) * 0.98;
     cairo_translate(cr, (w - 440 * s) / 2, (h - 400 * s) / 2);
@@ -46,7 +49,8 @@ void cakeThumb(cairo_t* cr, double w, double h, int kind, int variant) {
     cairo_restore(cr);
 }
 
-void letter(cairo_t* cr, double w, double h, char ch, int style) {
+void letter(cairo_t* cr, double w, double h, char ch, int style)
+{
     static const std::uint32_t fills[4] = {0x7a3f1e, 0xff7aa8, 0x46b4f0, 0xffd23f};
     static const std::uint32_t lines[4] = {0x3a1c0a, 0x8a2a4a, 0x1a4a7a, 0x8a5a0a};
     TextStyle t;
@@ -67,11 +71,12 @@ void letter(cairo_t* cr, double w, double h, char ch, int style) {
     cairo_restore(cr);
 }
 
-void candle(cairo_t* cr, double w, double h, int index) {
+void candle(cairo_t* cr, double w, double h, int index)
+{
     static const std::uint32_t colours[7] = {0xff6fa8, 0x46b4f0, 0xffd23f, 0x6cc24a, 0x9a5bd6, 0xff8a3d, 0xe8413c};
     const double cx = w / 2;
     // Flame.
-    glow(cr, cx, h * 0.13, w * 0.42, hex(0xffd23f, 0.45));
+    glow(cr, cx, h * 0.13, std::min(w * 0.42, h * 0.12), hex(0xffd23f, 0.45));
     cairo_move_to(cr, cx, h * 0.02);
     cairo_curve_to(cr, cx + w * 0.22, h * 0.12, cx + w * 0.14, h * 0.2, cx, h * 0.21);
     cairo_curve_to(cr, cx - w * 0.14, h * 0.2, cx - w * 0.22, h * 0.12, cx, h * 0.02);
@@ -113,7 +118,8 @@ void candle(cairo_t* cr, double w, double h, int index) {
     }
 }
 
-void figure(cairo_t* cr, double w, double h, int index) {
+void figure(cairo_t* cr, double w, double h, int index)
+{
     // Animal faces: bear, bunny, cat, panda, chick, in three colourings each.
     static const std::uint32_t furs[5][3] = {{0xc98a4b, 0xe8b27a, 0x9a6a3a},
                                              {0xffffff, 0xffc8dc, 0xd8d8e8},
@@ -124,39 +130,39 @@ void figure(cairo_t* cr, double w, double h, int index) {
     const Color fur = hex(furs[animal][tone]);
     const double cx = w / 2, cy = h * 0.56, r = std::min(w, h) * 0.34;
     switch (animal) {
-        case 0:
-            for (int s = -1; s <= 1; s += 2) {
-                ellipsePath(cr, cx + s * r * 0.75, cy - r * 0.75, r * 0.32, r * 0.32);
-                paint(cr, fur, Look{3.5, 0.2, 0, 0.2});
-            }
-            break;
-        case 1:
-            for (int s = -1; s <= 1; s += 2) {
-                ellipsePath(cr, cx + s * r * 0.4, cy - r * 1.15, r * 0.2, r * 0.55);
-                paint(cr, fur, Look{3.5, 0.15, 0, 0.2});
-            }
-            break;
-        case 2:
-            for (int s = -1; s <= 1; s += 2) {
-                cairo_move_to(cr, cx + s * r * 0.95, cy - r * 0.2);
-                cairo_line_to(cr, cx + s * r * 0.75, cy - r * 1.1);
-                cairo_line_to(cr, cx + s * r * 0.2, cy - r * 0.8);
-                cairo_close_path(cr);
-                paint(cr, fur, Look{3.5, 0.15, 0, 0.2});
-            }
-            break;
-        case 3:
-            for (int s = -1; s <= 1; s += 2) {
-                ellipsePath(cr, cx + s * r * 0.75, cy - r * 0.75, r * 0.3, r * 0.3);
-                paint(cr, hex(0x2a2a3a), Look{3.5, 0.2, 0, 0.2});
-            }
-            break;
-        default:
-            cairo_move_to(cr, cx - r * 0.15, cy - r * 0.95);
-            cairo_line_to(cr, cx, cy - r * 1.3);
-            cairo_line_to(cr, cx + r * 0.15, cy - r * 0.95);
-            stroke(cr, pal::outline, 4);
-            break;
+    case 0:
+        for (int s = -1; s <= 1; s += 2) {
+            ellipsePath(cr, cx + s * r * 0.75, cy - r * 0.75, r * 0.32, r * 0.32);
+            paint(cr, fur, Look{3.5, 0.2, 0, 0.2});
+        }
+        break;
+    case 1:
+        for (int s = -1; s <= 1; s += 2) {
+            ellipsePath(cr, cx + s * r * 0.4, cy - r * 1.15, r * 0.2, r * 0.55);
+            paint(cr, fur, Look{3.5, 0.15, 0, 0.2});
+        }
+        break;
+    case 2:
+        for (int s = -1; s <= 1; s += 2) {
+            cairo_move_to(cr, cx + s * r * 0.95, cy - r * 0.2);
+            cairo_line_to(cr, cx + s * r * 0.75, cy - r * 1.1);
+            cairo_line_to(cr, cx + s * r * 0.2, cy - r * 0.8);
+            cairo_close_path(cr);
+            paint(cr, fur, Look{3.5, 0.15, 0, 0.2});
+        }
+        break;
+    case 3:
+        for (int s = -1; s <= 1; s += 2) {
+            ellipsePath(cr, cx + s * r * 0.75, cy - r * 0.75, r * 0.3, r * 0.3);
+            paint(cr, hex(0x2a2a3a), Look{3.5, 0.2, 0, 0.2});
+        }
+        break;
+    default:
+        cairo_move_to(cr, cx - r * 0.15, cy - r * 0.95);
+        cairo_line_to(cr, cx, cy - r * 1.3);
+        cairo_line_to(cr, cx + r * 0.15, cy - r * 0.95);
+        stroke(cr, pal::outline, 4);
+        break;
     }
     ellipsePath(cr, cx, cy, r, r * 0.92);
     paint(cr, fur, Look{4, 0.15, 0, 0.35});
@@ -197,7 +203,8 @@ void figure(cairo_t* cr, double w, double h, int index) {
 }
 
 // Category pictures of the left picker.
-void category(cairo_t* cr, double w, double h, int c) {
+void category(cairo_t* cr, double w, double h, int c)
+{
     rrectPath(cr, 8, 6, w - 16, h - 12, 22);
     static const std::uint32_t tints[17] = {0xffe2b0, 0xffd0dc, 0xe0d0ff, 0xd0f0ff, 0xfff0c0, 0xffd8e8,
                                             0xffd8e8, 0xd8f5c8, 0xfff0c0, 0xffe0c8, 0xffd8f0, 0xfff4c0,
@@ -248,9 +255,10 @@ void category(cairo_t* cr, double w, double h, int c) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void addCake(Content& c) {
+void addCake(Content& c)
+{
     c.image("cateScene/biaohuatai.png", 560, 370, turntable);
     for (int i = 0; i < 17; ++i)
         c.image(fmt("cateScene/left%02d.png", i + 1), 150, 110,
@@ -279,9 +287,8 @@ void addCake(Content& c) {
         // 1-3 sprinkles, 4-6 hearts, 7-9 stars in three colourings, then single sweets.
         const int kind = i < 9 ? (i < 3 ? 3 : (i < 6 ? 1 : 2)) : 4 + (i - 9) % 13;
         const int colour = i < 9 ? i % 3 : (i - 9) / 13 + i;
-        first.frame(fmt("right08_%02d.png", i + 1), 120, 110, [kind, colour](cairo_t* cr, double w, double h) {
-            drawSweet(cr, kind, colour, w / 2, h / 2, 46);
-        });
+        first.frame(fmt("right08_%02d.png", i + 1), 120, 110,
+                    [kind, colour](cairo_t* cr, double w, double h) { drawSweet(cr, kind, colour, w / 2, h / 2, 46); });
     }
     const int fruits[10] = {0, 1, 3, 4, 5, 6, 8, 9, 11, 12};
     for (int i = 0; i < 10; ++i)
@@ -289,9 +296,9 @@ void addCake(Content& c) {
                      [f = fruits[i]](cairo_t* cr, double w, double h) { drawFruit(cr, f, w / 2, h / 2 + 4, 44); });
     const int flowerKinds[10] = {12, 12, 12, 12, 12, 12, 9, 9, 13, 0};
     for (int i = 0; i < 10; ++i)
-        second.frame(fmt("right10_%02d.png", i + 1), 120, 110, [k = flowerKinds[i], i](cairo_t* cr, double w, double h) {
-            drawSweet(cr, k, i, w / 2, h / 2, 44);
-        });
+        second.frame(
+            fmt("right10_%02d.png", i + 1), 120, 110,
+            [k = flowerKinds[i], i](cairo_t* cr, double w, double h) { drawSweet(cr, k, i, w / 2, h / 2, 44); });
     for (int i = 0; i < 24; ++i)
         second.frame(fmt("right11_%02d.png", i + 1), 70, 112,
                      [i](cairo_t* cr, double w, double h) { candle(cr, w, h, i); });
@@ -340,4 +347,4 @@ void addCake(Content& c) {
     big.plist("bigGuoding.plist").plist("lazhu.plist");
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -9,7 +9,8 @@ namespace artgen {
 
 namespace {
 
-void kitchen(cairo_t* cr, double w, double h) {
+void kitchen(cairo_t* cr, double w, double h)
+{
     const double counterTop = h * 0.6;
     cairo_rectangle(cr, 0, 0, w, counterTop);
     gradientFill(cr, hex(0xfff0cf), hex(0xffdca6));
@@ -71,7 +72,8 @@ void kitchen(cairo_t* cr, double w, double h) {
     }
 }
 
-void pickerPanel(cairo_t* cr, double w, double h, const Color& frame, const Color& inside) {
+void pickerPanel(cairo_t* cr, double w, double h, const Color& frame, const Color& inside)
+{
     shadow(cr, w / 2 + 4, h / 2 + 6, w / 2 - 6, h / 2 - 2, 0.2);
     rrectPath(cr, 10, 4, w - 20, h - 10, 26);
     paint(cr, frame, Look{4, 0.22, 8, 0.3});
@@ -87,7 +89,8 @@ void pickerPanel(cairo_t* cr, double w, double h, const Color& frame, const Colo
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void selectedFrame(cairo_t* cr, double w, double h) {
+void selectedFrame(cairo_t* cr, double w, double h)
+{
     rrectPath(cr, 3, 3, w - 6, h - 6, 14);
     stroke(cr, hex(0xff9a1f, 0.45), 6);
     rrectPath(cr, 3, 3, w - 6, h - 6, 14);
@@ -96,7 +99,8 @@ void selectedFrame(cairo_t* cr, double w, double h) {
     stroke(cr, hex(0xffffff, 0.8), 1.5);
 }
 
-void toolColumn(cairo_t* cr, double w, double h) {
+void toolColumn(cairo_t* cr, double w, double h)
+{
     rrectPath(cr, 8, 6, w - 16, h - 12, 22);
     paint(cr, hex(0xcfe9ff), Look{4, 0.15, 6, 0.35});
     rrectPath(cr, 16, 14, w - 32, h - 28, 16);
@@ -104,16 +108,18 @@ void toolColumn(cairo_t* cr, double w, double h) {
 }
 
 void iconButton(Content& c, const std::string& path, int w, int h, const Color& base,
-                void (*icon)(cairo_t*, double, double, double)) {
+                void (*icon)(cairo_t*, double, double, double))
+{
     c.image(path, w, h, [=](cairo_t* cr, double cw, double ch) {
         buttonBase(cr, cw, ch, base);
         icon(cr, cw / 2, ch / 2 - 3, std::min(cw, ch) * 0.56);
     });
 }
 
-}  // namespace
+} // namespace
 
-void addCommon(Content& c) {
+void addCommon(Content& c)
+{
     c.image("res/kitchen.png", 1334, 750, kitchen);
     c.image("res/scrollBG.png", 180, 700,
             [](cairo_t* cr, double w, double h) { pickerPanel(cr, w, h, hex(0xe9a860), hex(0xfff4df)); });
@@ -156,4 +162,4 @@ void addCommon(Content& c) {
     });
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -8,9 +8,13 @@ namespace artgen {
 
 namespace {
 
-Color turkeySkin(bool roasted) { return roasted ? hex(0xcf7a30) : hex(0xf7cdb0); }
+Color turkeySkin(bool roasted)
+{
+    return roasted ? hex(0xcf7a30) : hex(0xf7cdb0);
+}
 
-void drumstick(cairo_t* cr, double jx, double jy, double tx, double ty, double thick, bool roasted) {
+void drumstick(cairo_t* cr, double jx, double jy, double tx, double ty, double thick, bool roasted)
+{
     const double a = std::atan2(ty - jy, tx - jx);
     const double len = std::hypot(tx - jx, ty - jy);
     // Bone first, the meat covers its root.
@@ -54,7 +58,8 @@ void drumstick(cairo_t* cr, double jx, double jy, double tx, double ty, double t
     paint(cr, turkeySkin(roasted), Look{4, roasted ? 0.28 : 0.16, 0, roasted ? 0.6 : 0.35});
 }
 
-void skinTexture(cairo_t* cr, bool roasted, std::uint32_t seed, double x0, double y0, double x1, double y1) {
+void skinTexture(cairo_t* cr, bool roasted, std::uint32_t seed, double x0, double y0, double x1, double y1)
+{
     Rng rng(seed);
     for (int i = 0; i < (roasted ? 14 : 46); ++i) {
         const double x = rng.uniform(x0, x1), y = rng.uniform(y0, y1);
@@ -67,70 +72,88 @@ void skinTexture(cairo_t* cr, bool roasted, std::uint32_t seed, double x0, doubl
     }
 }
 
-}  // namespace
+} // namespace
 
-void drawTurkeyPart(cairo_t* cr, TurkeyPart part, bool roasted) {
+void drawTurkeyPart(cairo_t* cr, TurkeyPart part, bool roasted)
+{
     const double cavX = 375, cavY = 210;
     switch (part) {
-        case TurkeyPart::Cavity:
-            ellipsePath(cr, cavX, cavY, 60, 54);
-            paint(cr, roasted ? hex(0x6a2e14) : hex(0xb8544c), Look{4, 0.35, 14, 0});
-            ellipsePath(cr, cavX + 8, cavY + 6, 36, 30);
-            setColor(cr, roasted ? hex(0x3c1808) : hex(0x8a3530));
-            cairo_fill(cr);
-            break;
-        case TurkeyPart::Body: {
-            shadow(cr, 250, 350, 220, 34, 0.3);
-            drumstick(cr, 250, 150, 478, 88, 100, roasted);
-            // Body with the cavity cut out, so the stuffing behind it shows through.
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-            blobPath(cr, {{34, 214}, {60, 150}, {140, 100}, {250, 86}, {360, 104}, {432, 148}, {456, 214},
-                          {432, 284}, {340, 330}, {210, 340}, {100, 318}});
-            ellipsePath(cr, cavX, cavY, 44, 38);
-            cairo_save(cr);
-            paint(cr, turkeySkin(roasted), Look{4.5, roasted ? 0.3 : 0.18, 26, roasted ? 0.75 : 0.4});
-            cairo_restore(cr);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_save(cr);
-            blobPath(cr, {{34, 214}, {60, 150}, {140, 100}, {250, 86}, {360, 104}, {432, 148}, {456, 214},
-                          {432, 284}, {340, 330}, {210, 340}, {100, 318}});
-            cairo_clip(cr);
-            skinTexture(cr, roasted, 7, 60, 100, 440, 340);
-            if (roasted) {
-                cairo_arc(cr, 230, 190, 150, M_PI * 1.1, M_PI * 1.55);
-                stroke(cr, Color{1, 0.9, 0.7, 0.55}, 14);
-            }
-            cairo_restore(cr);
-            // Rim of the opening.
-            ellipsePath(cr, cavX, cavY, 46, 40);
-            stroke(cr, turkeySkin(roasted).darker(0.25), 6);
-            ellipsePath(cr, cavX, cavY, 44, 38);
-            stroke(cr, pal::outline, 4);
-            break;
+    case TurkeyPart::Cavity:
+        ellipsePath(cr, cavX, cavY, 60, 54);
+        paint(cr, roasted ? hex(0x6a2e14) : hex(0xb8544c), Look{4, 0.35, 14, 0});
+        ellipsePath(cr, cavX + 8, cavY + 6, 36, 30);
+        setColor(cr, roasted ? hex(0x3c1808) : hex(0x8a3530));
+        cairo_fill(cr);
+        break;
+    case TurkeyPart::Body: {
+        shadow(cr, 250, 350, 220, 34, 0.3);
+        drumstick(cr, 250, 150, 478, 88, 100, roasted);
+        // Body with the cavity cut out, so the stuffing behind it shows through.
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        blobPath(cr, {{34, 214},
+                      {60, 150},
+                      {140, 100},
+                      {250, 86},
+                      {360, 104},
+                      {432, 148},
+                      {456, 214},
+                      {432, 284},
+                      {340, 330},
+                      {210, 340},
+                      {100, 318}});
+        ellipsePath(cr, cavX, cavY, 44, 38);
+        cairo_save(cr);
+        paint(cr, turkeySkin(roasted), Look{4.5, roasted ? 0.3 : 0.18, 26, roasted ? 0.75 : 0.4});
+        cairo_restore(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_save(cr);
+        blobPath(cr, {{34, 214},
+                      {60, 150},
+                      {140, 100},
+                      {250, 86},
+                      {360, 104},
+                      {432, 148},
+                      {456, 214},
+                      {432, 284},
+                      {340, 330},
+                      {210, 340},
+                      {100, 318}});
+        cairo_clip(cr);
+        skinTexture(cr, roasted, 7, 60, 100, 440, 340);
+        if (roasted) {
+            cairo_arc(cr, 230, 190, 150, M_PI * 1.1, M_PI * 1.55);
+            stroke(cr, Color{1, 0.9, 0.7, 0.55}, 14);
         }
-        case TurkeyPart::FrontLeg:
-            drumstick(cr, 236, 272, 486, 318, 112, roasted);
-            break;
-        case TurkeyPart::Wing:
-            cairo_move_to(cr, 60, 262);
-            cairo_curve_to(cr, 70, 232, 150, 226, 178, 252);
-            cairo_curve_to(cr, 190, 268, 170, 292, 150, 290);
-            cairo_curve_to(cr, 136, 304, 110, 304, 98, 296);
-            cairo_curve_to(cr, 76, 300, 54, 284, 60, 262);
-            cairo_close_path(cr);
-            paint(cr, turkeySkin(roasted).darker(roasted ? 0.05 : 0.03),
-                  Look{4, roasted ? 0.3 : 0.18, 0, roasted ? 0.6 : 0.3});
-            cairo_move_to(cr, 105, 256);
-            cairo_curve_to(cr, 114, 270, 118, 280, 118, 294);
-            cairo_move_to(cr, 135, 254);
-            cairo_curve_to(cr, 146, 266, 150, 276, 148, 288);
-            stroke(cr, turkeySkin(roasted).darker(0.35), 3);
-            break;
+        cairo_restore(cr);
+        // Rim of the opening.
+        ellipsePath(cr, cavX, cavY, 46, 40);
+        stroke(cr, turkeySkin(roasted).darker(0.25), 6);
+        ellipsePath(cr, cavX, cavY, 44, 38);
+        stroke(cr, pal::outline, 4);
+        break;
+    }
+    case TurkeyPart::FrontLeg: drumstick(cr, 236, 272, 486, 318, 112, roasted); break;
+    case TurkeyPart::Wing:
+        cairo_move_to(cr, 60, 262);
+        cairo_curve_to(cr, 70, 232, 150, 226, 178, 252);
+        cairo_curve_to(cr, 190, 268, 170, 292, 150, 290);
+        cairo_curve_to(cr, 136, 304, 110, 304, 98, 296);
+        cairo_curve_to(cr, 76, 300, 54, 284, 60, 262);
+        cairo_close_path(cr);
+        paint(cr, turkeySkin(roasted).darker(roasted ? 0.05 : 0.03),
+              Look{4, roasted ? 0.3 : 0.18, 0, roasted ? 0.6 : 0.3});
+        cairo_move_to(cr, 105, 256);
+        cairo_curve_to(cr, 114, 270, 118, 280, 118, 294);
+        cairo_move_to(cr, 135, 254);
+        cairo_curve_to(cr, 146, 266, 150, 276, 148, 288);
+        stroke(cr, turkeySkin(roasted).darker(0.35), 3);
+        break;
     }
 }
 
-void drawPie(cairo_t* cr, double w, double h, bool baked, const Color& filling) {
-    const double cx = w / 2, sy = h * 0.38, rx = w * 0.46, ry = h * 0.3, depth = h * 0.2;
+void drawPie(cairo_t* cr, double w, double h, bool baked, const Color& filling)
+{
+    const double cx = w / 2, sy = h * 0.35, rx = w * 0.47, ry = h * 0.31, depth = h * 0.19;
     const Color crust = baked ? hex(0xd98a3a) : hex(0xf6dcaa);
     const Color tin = hex(0xc0c8d0);
     shadow(cr, cx, sy + depth + ry * 0.75, rx * 1.02, ry * 0.42, 0.3);
@@ -188,7 +211,8 @@ struct CakeColours {
     int pattern;
 };
 
-CakeColours cakeColours(int kind, int variant) {
+CakeColours cakeColours(int kind, int variant)
+{
     static const std::uint32_t frosting[kCakeVariants] = {0xffffff, 0xffb6cf, 0x8a5232, 0xc9a0ff, 0x9ad0ff,
                                                           0x8fe3c4, 0xfff08a, 0xffc27a, 0xff7aa8, 0xfff2dc,
                                                           0xb0f0ff, 0xe05a9a, 0x6fd16f, 0xffa0e0, 0xff8a5c};
@@ -202,7 +226,8 @@ CakeColours cakeColours(int kind, int variant) {
 
 // Drips of frosting running down from the top rim of a cylinder: the rim's front half with drops hanging
 // from it, closed along the back half of the top ellipse.
-void drips(cairo_t* cr, double cx, double top, double rx, double ry, double len, const Color& c, int seed) {
+void drips(cairo_t* cr, double cx, double top, double rx, double ry, double len, const Color& c, int seed)
+{
     Rng rng{static_cast<std::uint32_t>(seed)};
     const int n = 9;
     cairo_move_to(cr, cx - rx, top);
@@ -214,7 +239,8 @@ void drips(cairo_t* cr, double cx, double top, double rx, double ry, double len,
         const double l = (i % 2) ? rng.uniform(0.5, 1.0) * len : len * 0.25;
         const double half = (x1 - x0) * 0.32;
         cairo_curve_to(cr, x0, y0 + l * 0.3, xm - half, ym + l * 0.2, xm - half * 0.8, ym + l * 0.7);
-        cairo_curve_to(cr, xm - half * 0.7, ym + l * 1.05, xm + half * 0.7, ym + l * 1.05, xm + half * 0.8, ym + l * 0.7);
+        cairo_curve_to(cr, xm - half * 0.7, ym + l * 1.05, xm + half * 0.7, ym + l * 1.05, xm + half * 0.8,
+                       ym + l * 0.7);
         cairo_curve_to(cr, xm + half, ym + l * 0.2, x1, y1 + l * 0.3, x1, y1);
     }
     for (int i = 0; i <= 24; ++i) {
@@ -225,7 +251,8 @@ void drips(cairo_t* cr, double cx, double top, double rx, double ry, double len,
     paint(cr, c, Look{3.5, 0.12, 0, 0.35});
 }
 
-void sidePattern(cairo_t* cr, const CakeColours& k, double x0, double y0, double x1, double y1) {
+void sidePattern(cairo_t* cr, const CakeColours& k, double x0, double y0, double x1, double y1)
+{
     if (k.pattern == 0) {
         for (double x = x0 + 18; x < x1 - 10; x += 34) {
             ellipsePath(cr, x, (y0 + y1) / 2 + 8, 7, 7);
@@ -248,7 +275,8 @@ void sidePattern(cairo_t* cr, const CakeColours& k, double x0, double y0, double
 }
 
 void cylinderCake(cairo_t* cr, double cx, double bottom, double rx, double ry, double height, const CakeColours& k,
-                  int seed) {
+                  int seed)
+{
     const double top = bottom - height;
     ellipsePath(cr, cx, bottom, rx, ry);
     cairo_rectangle(cr, cx - rx, top, rx * 2, height);
@@ -271,83 +299,83 @@ void cylinderCake(cairo_t* cr, double cx, double bottom, double rx, double ry, d
     paint(cr, k.frosting, Look{4, 0.06, 0, 0.3});
 }
 
-}  // namespace
+} // namespace
 
-void drawCake(cairo_t* cr, int kind, int variant, double w, double h) {
+void drawCake(cairo_t* cr, int kind, int variant, double w, double h)
+{
     const CakeColours k = cakeColours(kind, variant);
     const double cx = w / 2;
     shadow(cr, cx, h * 0.9, w * 0.46, h * 0.07, 0.25);
     switch (kind) {
-        case 0:
-            cylinderCake(cr, cx, h * 0.82, w * 0.43, h * 0.14, h * 0.42, k, variant);
-            break;
-        case 1: {
-            // Heart: stacked copies give the side. All outlines first, then all fills, so only the outline
-            // of the whole solid is left.
-            const double s = w * 0.6, depth = h * 0.24, topY = h * 0.44;
-            auto copy = [&](double d) {
-                cairo_save(cr);
-                cairo_translate(cr, cx, topY + d);
-                cairo_scale(cr, 1, 0.62);
-                heartPath(cr, 0, 0, s);
-                cairo_restore(cr);
-            };
-            for (double d = depth; d >= 0; d -= 3) {
-                copy(d);
-                stroke(cr, pal::outline, 8);
-            }
-            for (double d = depth; d >= 0; d -= 1.5) {
-                copy(d);
-                setColor(cr, d > depth * 0.55 ? k.sponge : k.sponge.lighter(0.15));
-                cairo_fill(cr);
-            }
+    case 0: cylinderCake(cr, cx, h * 0.82, w * 0.43, h * 0.14, h * 0.42, k, variant); break;
+    case 1: {
+        // Heart: stacked copies give the side. All outlines first, then all fills, so only the outline
+        // of the whole solid is left.
+        const double s = w * 0.6, depth = h * 0.24, topY = h * 0.44;
+        auto copy = [&](double d) {
             cairo_save(cr);
-            copy(depth);
-            cairo_clip(cr);
-            sidePattern(cr, k, cx - s * 0.6, topY + s * 0.3, cx + s * 0.6, topY + s * 0.45 + depth);
+            cairo_translate(cr, cx, topY + d);
+            cairo_scale(cr, 1, 0.62);
+            heartPath(cr, 0, 0, s);
             cairo_restore(cr);
-            copy(0);
-            paint(cr, k.frosting, Look{4, 0.08, 0, 0.35});
-            break;
+        };
+        for (double d = depth; d >= 0; d -= 3) {
+            copy(d);
+            stroke(cr, pal::outline, 8);
         }
-        case 2:
-            cylinderCake(cr, cx, h * 0.82, w * 0.44, h * 0.12, h * 0.3, k, variant);
-            cylinderCake(cr, cx, h * 0.82 - h * 0.3 - 6, w * 0.28, h * 0.08, h * 0.24, k, variant + 7);
-            break;
-        default: {
-            const double fw = w * 0.62, fh = h * 0.36, dx = w * 0.22, dy = h * 0.16;
-            const double left = cx - (fw + dx) / 2, bottom = h * 0.86;
-            // Front face, side face, top.
-            cairo_rectangle(cr, left, bottom - fh, fw, fh);
-            paint(cr, k.sponge, Look{4, 0.12, 10, 0.2});
-            cairo_move_to(cr, left + fw, bottom);
-            cairo_line_to(cr, left + fw + dx, bottom - dy);
-            cairo_line_to(cr, left + fw + dx, bottom - dy - fh);
-            cairo_line_to(cr, left + fw, bottom - fh);
-            cairo_close_path(cr);
-            paint(cr, k.sponge.darker(0.15), Look{4, 0.1, 0, 0});
-            for (double f : {0.4, 0.72}) {
-                cairo_rectangle(cr, left + 2, bottom - fh + fh * f, fw - 4, 9);
-                setColor(cr, k.frosting.lighter(0.3));
-                cairo_fill(cr);
-            }
-            sidePattern(cr, k, left, bottom - fh * 0.5, left + fw, bottom);
-            cairo_move_to(cr, left - 4, bottom - fh + 4);
-            cairo_line_to(cr, left + dx, bottom - fh - dy);
-            cairo_line_to(cr, left + fw + dx + 4, bottom - fh - dy);
-            cairo_line_to(cr, left + fw + 4, bottom - fh + 4);
-            cairo_close_path(cr);
-            paint(cr, k.frosting, Look{4, 0.05, 0, 0.3});
-            for (double x = left + 14; x < left + fw; x += 26) {
-                ellipsePath(cr, x, bottom - fh + 10, 10, 14);
-                paint(cr, k.frosting, Look{3, 0.12, 0, 0.2});
-            }
-            break;
+        for (double d = depth; d >= 0; d -= 1.5) {
+            copy(d);
+            setColor(cr, d > depth * 0.55 ? k.sponge : k.sponge.lighter(0.15));
+            cairo_fill(cr);
         }
+        cairo_save(cr);
+        copy(depth);
+        cairo_clip(cr);
+        sidePattern(cr, k, cx - s * 0.6, topY + s * 0.3, cx + s * 0.6, topY + s * 0.45 + depth);
+        cairo_restore(cr);
+        copy(0);
+        paint(cr, k.frosting, Look{4, 0.08, 0, 0.35});
+        break;
+    }
+    case 2:
+        cylinderCake(cr, cx, h * 0.82, w * 0.44, h * 0.12, h * 0.3, k, variant);
+        cylinderCake(cr, cx, h * 0.82 - h * 0.3 - 6, w * 0.28, h * 0.08, h * 0.24, k, variant + 7);
+        break;
+    default: {
+        const double fw = w * 0.62, fh = h * 0.36, dx = w * 0.22, dy = h * 0.16;
+        const double left = cx - (fw + dx) / 2, bottom = h * 0.86;
+        // Front face, side face, top.
+        cairo_rectangle(cr, left, bottom - fh, fw, fh);
+        paint(cr, k.sponge, Look{4, 0.12, 10, 0.2});
+        cairo_move_to(cr, left + fw, bottom);
+        cairo_line_to(cr, left + fw + dx, bottom - dy);
+        cairo_line_to(cr, left + fw + dx, bottom - dy - fh);
+        cairo_line_to(cr, left + fw, bottom - fh);
+        cairo_close_path(cr);
+        paint(cr, k.sponge.darker(0.15), Look{4, 0.1, 0, 0});
+        for (double f : {0.4, 0.72}) {
+            cairo_rectangle(cr, left + 2, bottom - fh + fh * f, fw - 4, 9);
+            setColor(cr, k.frosting.lighter(0.3));
+            cairo_fill(cr);
+        }
+        sidePattern(cr, k, left, bottom - fh * 0.5, left + fw, bottom);
+        cairo_move_to(cr, left - 4, bottom - fh + 4);
+        cairo_line_to(cr, left + dx, bottom - fh - dy);
+        cairo_line_to(cr, left + fw + dx + 4, bottom - fh - dy);
+        cairo_line_to(cr, left + fw + 4, bottom - fh + 4);
+        cairo_close_path(cr);
+        paint(cr, k.frosting, Look{4, 0.05, 0, 0.3});
+        for (double x = left + 14; x < left + fw; x += 26) {
+            ellipsePath(cr, x, bottom - fh + 10, 10, 14);
+            paint(cr, k.frosting, Look{3, 0.12, 0, 0.2});
+        }
+        break;
+    }
     }
 }
 
-void iconTurkeyDish(cairo_t* cr, double cx, double cy, double r) {
+void iconTurkeyDish(cairo_t* cr, double cx, double cy, double r)
+{
     ellipsePath(cr, cx, cy + r * 0.45, r * 1.05, r * 0.38);
     paint(cr, hex(0xffffff), Look{4, 0.12, 0, 0.2});
     cairo_save(cr);
@@ -361,7 +389,8 @@ void iconTurkeyDish(cairo_t* cr, double cx, double cy, double r) {
     cairo_restore(cr);
 }
 
-void iconPieDish(cairo_t* cr, double cx, double cy, double r) {
+void iconPieDish(cairo_t* cr, double cx, double cy, double r)
+{
     cairo_save(cr);
     const double w = r * 2.1, h = w * 0.8;
     cairo_translate(cr, cx - w / 2, cy - h / 2);
@@ -372,7 +401,8 @@ void iconPieDish(cairo_t* cr, double cx, double cy, double r) {
     cairo_restore(cr);
 }
 
-void iconCakeDish(cairo_t* cr, double cx, double cy, double r) {
+void iconCakeDish(cairo_t* cr, double cx, double cy, double r)
+{
     cairo_save(cr);
     const double w = r * 1.75, h = w;
     cairo_translate(cr, cx - w / 2, cy - h / 2 + r * 0.05);
@@ -387,7 +417,8 @@ void iconCakeDish(cairo_t* cr, double cx, double cy, double r) {
     cairo_restore(cr);
 }
 
-void iconJuiceDish(cairo_t* cr, double cx, double cy, double r) {
+void iconJuiceDish(cairo_t* cr, double cx, double cy, double r)
+{
     // A glass with a straw and an orange slice.
     cairo_move_to(cr, cx + r * 0.1, cy - r * 0.5);
     cairo_line_to(cr, cx + r * 0.45, cy - r * 1.0);
@@ -416,7 +447,8 @@ void iconJuiceDish(cairo_t* cr, double cx, double cy, double r) {
     drawTopping(cr, 3, cx - r * 0.5, cy - r * 0.62, r * 0.3, false);
 }
 
-void iconTableDish(cairo_t* cr, double cx, double cy, double r) {
+void iconTableDish(cairo_t* cr, double cx, double cy, double r)
+{
     ellipsePath(cr, cx, cy + r * 0.1, r * 1.0, r * 0.5);
     paint(cr, hex(0xff8a8a), Look{4, 0.15, 0, 0.2});
     ellipsePath(cr, cx, cy + r * 0.05, r * 0.9, r * 0.42);
@@ -446,4 +478,4 @@ void iconTableDish(cairo_t* cr, double cx, double cy, double r) {
     }
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -26,4 +26,4 @@ void iconCakeDish(cairo_t* cr, double cx, double cy, double r);
 void iconJuiceDish(cairo_t* cr, double cx, double cy, double r);
 void iconTableDish(cairo_t* cr, double cx, double cy, double r);
 
-}  // namespace artgen
+} // namespace artgen

@@ -14,12 +14,19 @@ constexpr int kJarW = 256, kJarH = 300;
 
 // The jar's inside as the fruit physics sees it (jar points, y up): a trapezoid from (58, 8)-(198, 8) at the
 // bottom to (28, 198)-(228, 198) at the top.
-double insideLeft(double yUp) { return 58 - 30 * (yUp - 8) / 190; }
-double insideRight(double yUp) { return 198 + 30 * (yUp - 8) / 190; }
+double insideLeft(double yUp)
+{
+    return 58 - 30 * (yUp - 8) / 190;
+}
+double insideRight(double yUp)
+{
+    return 198 + 30 * (yUp - 8) / 190;
+}
 
 // Path of the liquid between two heights (jar points, y up) in a picture whose bottom-left corner lies at
 // (ox, oy) in jar points; h is the picture's height.
-void liquidPath(cairo_t* cr, double ox, double oy, double h, double y0, double y1, double wave) {
+void liquidPath(cairo_t* cr, double ox, double oy, double h, double y0, double y1, double wave)
+{
     auto px = [&](double x) { return x - ox; };
     auto py = [&](double y) { return h - (y - oy); };
     cairo_move_to(cr, px(insideLeft(y0)) + 4, py(y0));
@@ -33,7 +40,8 @@ void liquidPath(cairo_t* cr, double ox, double oy, double h, double y0, double y
     cairo_close_path(cr);
 }
 
-void jar(cairo_t* cr, double, double h) {
+void jar(cairo_t* cr, double, double h)
+{
     auto py = [&](double yUp) { return h - yUp; };
     // Back of the glass, slightly tinted, then the rim and handle.
     cairo_move_to(cr, insideLeft(0) - 8, py(0));
@@ -58,7 +66,8 @@ void jar(cairo_t* cr, double, double h) {
     stroke(cr, Color{1, 1, 1, 0.55}, 10);
 }
 
-void base(cairo_t* cr, double w, double h) {
+void base(cairo_t* cr, double w, double h)
+{
     shadow(cr, w / 2, h - 10, w * 0.48, 14, 0.3);
     cairo_move_to(cr, 40, 10);
     cairo_line_to(cr, w - 40, 10);
@@ -73,7 +82,8 @@ void base(cairo_t* cr, double w, double h) {
     paint(cr, hex(0xfff0f4), Look{4, 0.15, 0, 0.3});
 }
 
-void lid(cairo_t* cr, double w, double h) {
+void lid(cairo_t* cr, double w, double h)
+{
     rrectPath(cr, w / 2 - 24, 2, 48, 22, 10);
     paint(cr, hex(0xff6f8a), Look{4, 0.2, 0, 0.4});
     cairo_move_to(cr, 10, h - 8);
@@ -84,7 +94,8 @@ void lid(cairo_t* cr, double w, double h) {
     paint(cr, hex(0xd94a66), Look{4, 0.15, 0, 0.2});
 }
 
-void tap(cairo_t* cr, double w, double h) {
+void tap(cairo_t* cr, double w, double h)
+{
     // Joined to the jar on the left, the spout turns down at the right end.
     // The stream leaves 8 points in from the right edge, so the spout is the right end.
     rrectPath(cr, 2, h * 0.3, w * 0.9, h * 0.4, h * 0.18);
@@ -95,7 +106,8 @@ void tap(cairo_t* cr, double w, double h) {
     paint(cr, pal::darkSteel, Look{3.5, 0.1, 0, 0.2});
 }
 
-void tapLever(cairo_t* cr, double w, double h, bool open) {
+void tapLever(cairo_t* cr, double w, double h, bool open)
+{
     cairo_save(cr);
     cairo_translate(cr, w / 2, h * 0.75);
     cairo_rotate(cr, open ? -1.1 : 0);
@@ -112,17 +124,21 @@ void tapLever(cairo_t* cr, double w, double h, bool open) {
     paint(cr, pal::darkSteel, Look{4, 0.2, 0, 0.3});
 }
 
-void powerSwitch(cairo_t* cr, double w, double h, bool on) {
-    if (on) glow(cr, w / 2, h / 2, w * 0.5, hex(0x6cff6a, 0.5));
+void powerSwitch(cairo_t* cr, double w, double h, bool on)
+{
+    if (on)
+        glow(cr, w / 2, h / 2, w * 0.5, hex(0x6cff6a, 0.5));
     buttonBase(cr, w, h, on ? hex(0x5cc84a) : hex(0xe8413c));
     iconPower(cr, w / 2, h / 2 - 3, w * 0.5, pal::white);
 }
 
-void swirl(cairo_t* cr, double w, double h, const Color& juice) {
+void swirl(cairo_t* cr, double w, double h, const Color& juice)
+{
     // Same footing as the milk layer: the picture's bottom lies 20 points below the jar's floor.
     const double ox = (kJarW - w) / 2, oy = -20;
+    // Translucent: the spinner turns behind this layer and must show through it.
     liquidPath(cr, ox, oy, h, 8, 168, 6);
-    gradientFill(cr, juice.lighter(0.15), juice.darker(0.1));
+    gradientFill(cr, juice.lighter(0.15).withAlpha(0.6), juice.darker(0.1).withAlpha(0.6));
     cairo_save(cr);
     liquidPath(cr, ox, oy, h, 8, 168, 6);
     cairo_clip(cr);
@@ -135,7 +151,8 @@ void swirl(cairo_t* cr, double w, double h, const Color& juice) {
     cairo_restore(cr);
 }
 
-void standingJuice(cairo_t* cr, double w, double h, const Color& juice) {
+void standingJuice(cairo_t* cr, double w, double h, const Color& juice)
+{
     liquidPath(cr, 0, 0, h, 8, 178, 3);
     gradientFill(cr, juice.lighter(0.1).withAlpha(0.92), juice.darker(0.12).withAlpha(0.92));
     cairo_move_to(cr, insideLeft(178) + 6, h - 178);
@@ -150,7 +167,8 @@ void standingJuice(cairo_t* cr, double w, double h, const Color& juice) {
     (void)w;
 }
 
-void layer(cairo_t* cr, double w, double h, const Color& c, double top) {
+void layer(cairo_t* cr, double w, double h, const Color& c, double top)
+{
     const double ox = (kJarW - w) / 2, oy = -20;
     liquidPath(cr, ox, oy, h, 8, top, 3);
     setColor(cr, c);
@@ -160,7 +178,8 @@ void layer(cairo_t* cr, double w, double h, const Color& c, double top) {
     stroke(cr, c.lighter(0.5).withAlpha(0.9), 4);
 }
 
-void spinner(cairo_t* cr, double w, double h, const Color& juice, int fruit, int step) {
+void spinner(cairo_t* cr, double w, double h, const Color& juice, int fruit, int step)
+{
     // Drawn 28 points left of the frame's centre: the jar places the frame that far right of its middle.
     const double cx = w / 2 - 28, cy = h / 2;
     const double a0 = step * M_PI / 6;
@@ -191,7 +210,8 @@ void spinner(cairo_t* cr, double w, double h, const Color& juice, int fruit, int
     }
 }
 
-void stream(cairo_t* cr, double w, double h, const Color& c, int step, double top) {
+void stream(cairo_t* cr, double w, double h, const Color& c, int step, double top)
+{
     // A falling stream from `top` to the bottom of the frame, its bulges moving down with the step.
     const double cx = w / 2;
     cairo_move_to(cr, cx - 7, top);
@@ -220,7 +240,8 @@ void stream(cairo_t* cr, double w, double h, const Color& c, int step, double to
     cairo_fill(cr);
 }
 
-void sugarFall(cairo_t* cr, double w, double h, int step) {
+void sugarFall(cairo_t* cr, double w, double h, int step)
+{
     Rng rng(3);
     for (int i = 0; i < 40; ++i) {
         const double x = w / 2 + rng.uniform(-10, 10) * (0.5 + rng.uniform(0, 1));
@@ -232,90 +253,94 @@ void sugarFall(cairo_t* cr, double w, double h, int step) {
     }
 }
 
-void bottle(cairo_t* cr, double w, double h, int kind) {
+void bottle(cairo_t* cr, double w, double h, int kind)
+{
     switch (kind) {
-        case 0:  // milk carton
-            cairo_move_to(cr, w * 0.2, h * 0.3);
-            cairo_line_to(cr, w * 0.5, h * 0.1);
-            cairo_line_to(cr, w * 0.8, h * 0.3);
-            cairo_close_path(cr);
-            paint(cr, hex(0x46b4f0), Look{4, 0.15, 0, 0.2});
-            rrectPath(cr, w * 0.4, h * 0.03, w * 0.2, h * 0.09, 3);
-            paint(cr, hex(0x46b4f0), Look{3, 0.1, 0, 0});
-            rrectPath(cr, w * 0.2, h * 0.3, w * 0.6, h * 0.64, 6);
-            paint(cr, hex(0xffffff), Look{4, 0.1, 0, 0.4});
-            for (int i = 0; i < 3; ++i) {
-                ellipsePath(cr, w * (0.34 + i * 0.15), h * (0.62 + (i % 2) * 0.1), w * 0.07, h * 0.05);
-                setColor(cr, pal::outline);
-                cairo_fill(cr);
-            }
-            rrectPath(cr, w * 0.2, h * 0.38, w * 0.6, h * 0.12, 2);
-            flat(cr, hex(0x46b4f0), 3);
-            break;
-        case 1:  // honey jar
-            rrectPath(cr, w * 0.16, h * 0.28, w * 0.68, h * 0.66, w * 0.2);
-            paint(cr, hex(0xffb31a), Look{4, 0.2, 0, 0.55});
-            rrectPath(cr, w * 0.2, h * 0.16, w * 0.6, h * 0.14, 6);
-            paint(cr, hex(0xc98a4b), Look{4, 0.15, 0, 0.3});
-            cairo_move_to(cr, w * 0.2, h * 0.34);
-            for (int i = 0; i <= 6; ++i)
-                cairo_line_to(cr, w * (0.2 + i * 0.1), h * (0.34 + (i % 2 ? 0.08 : 0.02)));
-            stroke(cr, hex(0xffe27a), 6);
-            rrectPath(cr, w * 0.3, h * 0.5, w * 0.4, h * 0.24, 8);
-            paint(cr, hex(0xfff4d0), Look{3, 0.05, 0, 0});
-            heartPath(cr, w / 2, h * 0.62, w * 0.14);
-            setColor(cr, pal::orange);
+    case 0: // milk carton
+        cairo_move_to(cr, w * 0.2, h * 0.3);
+        cairo_line_to(cr, w * 0.5, h * 0.1);
+        cairo_line_to(cr, w * 0.8, h * 0.3);
+        cairo_close_path(cr);
+        paint(cr, hex(0x46b4f0), Look{4, 0.15, 0, 0.2});
+        rrectPath(cr, w * 0.4, h * 0.03, w * 0.2, h * 0.09, 3);
+        paint(cr, hex(0x46b4f0), Look{3, 0.1, 0, 0});
+        rrectPath(cr, w * 0.2, h * 0.3, w * 0.6, h * 0.64, 6);
+        paint(cr, hex(0xffffff), Look{4, 0.1, 0, 0.4});
+        for (int i = 0; i < 3; ++i) {
+            ellipsePath(cr, w * (0.34 + i * 0.15), h * (0.62 + (i % 2) * 0.1), w * 0.07, h * 0.05);
+            setColor(cr, pal::outline);
             cairo_fill(cr);
-            break;
-        case 2:  // sugar bowl
-            cairo_move_to(cr, w * 0.12, h * 0.45);
-            cairo_curve_to(cr, w * 0.12, h * 0.98, w * 0.88, h * 0.98, w * 0.88, h * 0.45);
-            cairo_close_path(cr);
-            paint(cr, hex(0xff8fb8), Look{4, 0.2, 0, 0.45});
-            ellipsePath(cr, w / 2, h * 0.45, w * 0.38, h * 0.1);
-            paint(cr, hex(0xffffff), Look{4, 0.1, 0, 0.2});
-            for (int i = 0; i < 6; ++i) {
-                rrectPath(cr, w * (0.3 + (i % 3) * 0.14), h * (0.28 + (i / 3) * 0.09), 12, 12, 2);
-                paint(cr, hex(0xffffff), Look{2.5, 0.1, 0, 0});
-            }
-            ellipsePath(cr, w / 2, h * 0.72, w * 0.14, w * 0.1);
+        }
+        rrectPath(cr, w * 0.2, h * 0.38, w * 0.6, h * 0.12, 2);
+        flat(cr, hex(0x46b4f0), 3);
+        break;
+    case 1: // honey jar
+        rrectPath(cr, w * 0.16, h * 0.28, w * 0.68, h * 0.66, w * 0.2);
+        paint(cr, hex(0xffb31a), Look{4, 0.2, 0, 0.55});
+        rrectPath(cr, w * 0.2, h * 0.16, w * 0.6, h * 0.14, 6);
+        paint(cr, hex(0xc98a4b), Look{4, 0.15, 0, 0.3});
+        cairo_move_to(cr, w * 0.2, h * 0.34);
+        for (int i = 0; i <= 6; ++i)
+            cairo_line_to(cr, w * (0.2 + i * 0.1), h * (0.34 + (i % 2 ? 0.08 : 0.02)));
+        stroke(cr, hex(0xffe27a), 6);
+        rrectPath(cr, w * 0.3, h * 0.5, w * 0.4, h * 0.24, 8);
+        paint(cr, hex(0xfff4d0), Look{3, 0.05, 0, 0});
+        heartPath(cr, w / 2, h * 0.62, w * 0.14);
+        setColor(cr, pal::orange);
+        cairo_fill(cr);
+        break;
+    case 2: // sugar bowl
+        cairo_move_to(cr, w * 0.12, h * 0.45);
+        cairo_curve_to(cr, w * 0.12, h * 0.98, w * 0.88, h * 0.98, w * 0.88, h * 0.45);
+        cairo_close_path(cr);
+        paint(cr, hex(0xff8fb8), Look{4, 0.2, 0, 0.45});
+        ellipsePath(cr, w / 2, h * 0.45, w * 0.38, h * 0.1);
+        paint(cr, hex(0xffffff), Look{4, 0.1, 0, 0.2});
+        for (int i = 0; i < 6; ++i) {
+            rrectPath(cr, w * (0.3 + (i % 3) * 0.14), h * (0.28 + (i / 3) * 0.09), 12, 12, 2);
+            paint(cr, hex(0xffffff), Look{2.5, 0.1, 0, 0});
+        }
+        ellipsePath(cr, w / 2, h * 0.72, w * 0.14, w * 0.1);
+        setColor(cr, pal::white);
+        cairo_fill(cr);
+        break;
+    default: // water bottle
+        rrectPath(cr, w * 0.38, h * 0.04, w * 0.24, h * 0.1, 4);
+        paint(cr, pal::blue, Look{3.5, 0.15, 0, 0.3});
+        cairo_move_to(cr, w * 0.4, h * 0.14);
+        cairo_line_to(cr, w * 0.6, h * 0.14);
+        cairo_curve_to(cr, w * 0.62, h * 0.24, w * 0.8, h * 0.26, w * 0.8, h * 0.38);
+        cairo_line_to(cr, w * 0.8, h * 0.92);
+        cairo_curve_to(cr, w * 0.8, h * 0.97, w * 0.2, h * 0.97, w * 0.2, h * 0.92);
+        cairo_line_to(cr, w * 0.2, h * 0.38);
+        cairo_curve_to(cr, w * 0.2, h * 0.26, w * 0.38, h * 0.24, w * 0.4, h * 0.14);
+        cairo_close_path(cr);
+        paint(cr, hex(0xbfe8ff, 0.9), Look{4, 0.12, 0, 0.6});
+        rrectPath(cr, w * 0.2, h * 0.5, w * 0.6, h * 0.18, 3);
+        flat(cr, pal::blue, 3);
+        for (int i = 0; i < 3; ++i) {
+            ellipsePath(cr, w * (0.35 + i * 0.15), h * 0.8, 4, 4);
             setColor(cr, pal::white);
             cairo_fill(cr);
-            break;
-        default:  // water bottle
-            rrectPath(cr, w * 0.38, h * 0.04, w * 0.24, h * 0.1, 4);
-            paint(cr, pal::blue, Look{3.5, 0.15, 0, 0.3});
-            cairo_move_to(cr, w * 0.4, h * 0.14);
-            cairo_line_to(cr, w * 0.6, h * 0.14);
-            cairo_curve_to(cr, w * 0.62, h * 0.24, w * 0.8, h * 0.26, w * 0.8, h * 0.38);
-            cairo_line_to(cr, w * 0.8, h * 0.92);
-            cairo_curve_to(cr, w * 0.8, h * 0.97, w * 0.2, h * 0.97, w * 0.2, h * 0.92);
-            cairo_line_to(cr, w * 0.2, h * 0.38);
-            cairo_curve_to(cr, w * 0.2, h * 0.26, w * 0.38, h * 0.24, w * 0.4, h * 0.14);
-            cairo_close_path(cr);
-            paint(cr, hex(0xbfe8ff, 0.9), Look{4, 0.12, 0, 0.6});
-            rrectPath(cr, w * 0.2, h * 0.5, w * 0.6, h * 0.18, 3);
-            flat(cr, pal::blue, 3);
-            for (int i = 0; i < 3; ++i) {
-                ellipsePath(cr, w * (0.35 + i * 0.15), h * 0.8, 4, 4);
-                setColor(cr, pal::white);
-                cairo_fill(cr);
-            }
-            break;
+        }
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
-void addJuice(Content& c) {
+void addJuice(Content& c)
+{
     c.image("juiceScene/guozhiji_dizuo.png", 280, 200, base);
     c.image("juiceScene/guozhiji_jishen.png", kJarW, kJarH, jar);
     c.image("juiceScene/guozhiji_gaizi.png", 272, 60, lid);
     c.image("juiceScene/longtou.png", 122, 70, tap);
     c.image("juiceScene/longtou_off.png", 64, 64, [](cairo_t* cr, double w, double h) { tapLever(cr, w, h, false); });
     c.image("juiceScene/longtou_on.png", 64, 64, [](cairo_t* cr, double w, double h) { tapLever(cr, w, h, true); });
-    c.image("juiceScene/power_off_btn.png", 96, 96, [](cairo_t* cr, double w, double h) { powerSwitch(cr, w, h, false); });
-    c.image("juiceScene/power_on_btn.png", 96, 96, [](cairo_t* cr, double w, double h) { powerSwitch(cr, w, h, true); });
+    c.image("juiceScene/power_off_btn.png", 96, 96,
+            [](cairo_t* cr, double w, double h) { powerSwitch(cr, w, h, false); });
+    c.image("juiceScene/power_on_btn.png", 96, 96,
+            [](cairo_t* cr, double w, double h) { powerSwitch(cr, w, h, true); });
     c.image("juiceScene/beizi.png", 130, 130, drawGlass);
     c.image("juiceScene/milk.png", 200, 120,
             [](cairo_t* cr, double w, double h) { layer(cr, w, h, hex(0xfffdf6, 0.95), 60); });
@@ -351,9 +376,8 @@ void addJuice(Content& c) {
         std::vector<std::string> spin, flow;
         for (int s = 0; s < 4; ++s) {
             const std::string spinName = fmt("xuanzhuan_%02d", f + 1) + fmt("_%d.png", s + 1);
-            moving.frame(spinName, 230, 180, [juice, f, s](cairo_t* cr, double w, double h) {
-                spinner(cr, w, h, juice, f, s);
-            });
+            moving.frame(spinName, 290, 190,
+                         [juice, f, s](cairo_t* cr, double w, double h) { spinner(cr, w, h, juice, f, s); });
             spin.push_back(spinName);
             const std::string flowName = fmt("liudong_%02d", f + 1) + fmt("_%d.png", s + 1);
             moving.frame(flowName, 40, 200,
@@ -381,4 +405,4 @@ void addJuice(Content& c) {
     }
 }
 
-}  // namespace artgen
+} // namespace artgen

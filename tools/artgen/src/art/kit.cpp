@@ -10,12 +10,14 @@ namespace {
 // Draws an icon twice: a wider pass in the outline colour, then the fill pass on top, so compound icons
 // (strokes and shapes) get one clean outline around the whole.
 void twoPass(cairo_t* cr, double outline, const Color& fill,
-             const std::function<void(cairo_t*, const Color&, double)>& shapes) {
+             const std::function<void(cairo_t*, const Color&, double)>& shapes)
+{
     shapes(cr, pal::outline, outline);
     shapes(cr, fill, 0);
 }
 
-void fillGrow(cairo_t* cr, const Color& c, double grow) {
+void fillGrow(cairo_t* cr, const Color& c, double grow)
+{
     setColor(cr, c);
     if (grow > 0) {
         cairo_fill_preserve(cr);
@@ -27,7 +29,8 @@ void fillGrow(cairo_t* cr, const Color& c, double grow) {
     }
 }
 
-void strokeGrow(cairo_t* cr, const Color& c, double width, double grow) {
+void strokeGrow(cairo_t* cr, const Color& c, double width, double grow)
+{
     setColor(cr, c);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -35,7 +38,8 @@ void strokeGrow(cairo_t* cr, const Color& c, double width, double grow) {
     cairo_stroke(cr);
 }
 
-void seeds(cairo_t* cr, double cx, double cy, double r, int n, const Color& c, std::uint32_t seed, double size) {
+void seeds(cairo_t* cr, double cx, double cy, double r, int n, const Color& c, std::uint32_t seed, double size)
+{
     Rng rng(seed);
     for (int i = 0; i < n; ++i) {
         const double a = rng.uniform(0, 2 * M_PI), d = std::sqrt(rng.uniform(0.05, 1)) * r;
@@ -49,7 +53,8 @@ void seeds(cairo_t* cr, double cx, double cy, double r, int n, const Color& c, s
     }
 }
 
-void leafShape(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line) {
+void leafShape(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line)
+{
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, angle);
@@ -68,7 +73,8 @@ void leafShape(cairo_t* cr, double x, double y, double len, double angle, const 
     stroke(cr, c.darker(0.3), std::max(1.0, line * 0.5));
 }
 
-void stem(cairo_t* cr, double x, double y, double len, double angle, double line) {
+void stem(cairo_t* cr, double x, double y, double len, double angle, double line)
+{
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x + len * std::sin(angle), y - len * std::cos(angle));
     stroke(cr, pal::outline, line * 2 + 3);
@@ -78,7 +84,8 @@ void stem(cairo_t* cr, double x, double y, double len, double angle, double line
 }
 
 // Slice of a round citrus-like fruit: rind, pith, wedge segments.
-void citrusSlice(cairo_t* cr, double cx, double cy, double r, const Color& rind, const Color& flesh, double line) {
+void citrusSlice(cairo_t* cr, double cx, double cy, double r, const Color& rind, const Color& flesh, double line)
+{
     ellipsePath(cr, cx, cy, r, r);
     paint(cr, rind, Look{line, 0.15, 0, 0.2});
     ellipsePath(cr, cx, cy, r * 0.86, r * 0.86);
@@ -97,9 +104,10 @@ void citrusSlice(cairo_t* cr, double cx, double cy, double r, const Color& rind,
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
-void buttonBase(cairo_t* cr, double w, double h, const Color& base) {
+void buttonBase(cairo_t* cr, double w, double h, const Color& base)
+{
     const double r = std::min(w, h) / 2 - 5;
     const double cx = w / 2, cy = h / 2 - 3;
     ellipsePath(cr, cx, cy + 5, r, r);
@@ -110,14 +118,16 @@ void buttonBase(cairo_t* cr, double w, double h, const Color& base) {
     stroke(cr, Color{1, 1, 1, 0.55}, r * 0.09);
 }
 
-void buttonBaseRect(cairo_t* cr, double w, double h, const Color& base, double radius) {
+void buttonBaseRect(cairo_t* cr, double w, double h, const Color& base, double radius)
+{
     rrectPath(cr, 5, 5 + 3, w - 10, h - 13, radius);
     flat(cr, base.darker(0.38), 4);
     rrectPath(cr, 5, 4, w - 10, h - 13, radius);
     paint(cr, base, Look{4, 0.16, std::min(w, h) * 0.07, 0.35});
 }
 
-void iconHome(cairo_t* cr, double cx, double cy, double s) {
+void iconHome(cairo_t* cr, double cx, double cy, double s)
+{
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
         cairo_move_to(c, cx, cy - s * 0.45);
         cairo_line_to(c, cx + s * 0.47, cy - s * 0.02);
@@ -133,7 +143,8 @@ void iconHome(cairo_t* cr, double cx, double cy, double s) {
     flat(cr, pal::orange, 3);
 }
 
-void iconNote(cairo_t* cr, double cx, double cy, double s) {
+void iconNote(cairo_t* cr, double cx, double cy, double s)
+{
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
         for (double dx : {-0.22, 0.26}) {
             const double hx = cx + s * dx, hy = cy + s * (dx < 0 ? 0.28 : 0.2);
@@ -156,7 +167,8 @@ void iconNote(cairo_t* cr, double cx, double cy, double s) {
     });
 }
 
-void iconSlash(cairo_t* cr, double cx, double cy, double s) {
+void iconSlash(cairo_t* cr, double cx, double cy, double s)
+{
     cairo_move_to(cr, cx - s * 0.4, cy - s * 0.4);
     cairo_line_to(cr, cx + s * 0.4, cy + s * 0.4);
     strokeGrow(cr, pal::outline, s * 0.12, 4);
@@ -165,7 +177,8 @@ void iconSlash(cairo_t* cr, double cx, double cy, double s) {
     strokeGrow(cr, pal::red, s * 0.12, 0);
 }
 
-void iconForkSpoon(cairo_t* cr, double cx, double cy, double s) {
+void iconForkSpoon(cairo_t* cr, double cx, double cy, double s)
+{
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
         const double fx = cx - s * 0.2;
         cairo_move_to(c, fx, cy - s * 0.05);
@@ -188,7 +201,8 @@ void iconForkSpoon(cairo_t* cr, double cx, double cy, double s) {
     });
 }
 
-void iconArrow(cairo_t* cr, double cx, double cy, double s) {
+void iconArrow(cairo_t* cr, double cx, double cy, double s)
+{
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
         cairo_move_to(c, cx - s * 0.42, cy - s * 0.14);
         cairo_line_to(c, cx + s * 0.02, cy - s * 0.14);
@@ -214,7 +228,8 @@ void iconArrow(cairo_t* cr, double cx, double cy, double s) {
 
 namespace {
 
-void turnArrow(cairo_t* cr, double cx, double cy, double s, double a0, double a1, bool clockwise) {
+void turnArrow(cairo_t* cr, double cx, double cy, double s, double a0, double a1, bool clockwise)
+{
     // Arc from a0 to a1 (radians, cairo's clockwise-positive angles); the head sits at a1.
     const double r = s * 0.3;
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
@@ -225,7 +240,7 @@ void turnArrow(cairo_t* cr, double cx, double cy, double s, double a0, double a1
             cairo_arc_negative(c, cx, cy, r, a0, a1);
         strokeGrow(c, col, s * 0.13, g);
         const double hx = cx + r * std::cos(a1), hy = cy + r * std::sin(a1);
-        const double dir = a1 + (clockwise ? M_PI / 2 : -M_PI / 2);  // tangent along the motion
+        const double dir = a1 + (clockwise ? M_PI / 2 : -M_PI / 2); // tangent along the motion
         const double nx = std::cos(dir), ny = std::sin(dir);
         const double px = -ny, py = nx;
         cairo_move_to(c, hx + nx * s * 0.2, hy + ny * s * 0.2);
@@ -240,20 +255,23 @@ void turnArrow(cairo_t* cr, double cx, double cy, double s, double a0, double a1
     });
 }
 
-}  // namespace
+} // namespace
 
-void iconUndo(cairo_t* cr, double cx, double cy, double s) {
+void iconUndo(cairo_t* cr, double cx, double cy, double s)
+{
     turnArrow(cr, cx + s * 0.04, cy + s * 0.05, s * 1.1, M_PI * 0.15, M_PI * 1.1, false);
 }
 
-void iconTurn(cairo_t* cr, double cx, double cy, double s, bool clockwise) {
+void iconTurn(cairo_t* cr, double cx, double cy, double s, bool clockwise)
+{
     if (clockwise)
         turnArrow(cr, cx, cy, s, M_PI * 0.75, M_PI * 2.35, true);
     else
         turnArrow(cr, cx, cy, s, M_PI * 0.25, -M_PI * 1.35, false);
 }
 
-void iconZoom(cairo_t* cr, double cx, double cy, double s, bool plus) {
+void iconZoom(cairo_t* cr, double cx, double cy, double s, bool plus)
+{
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
         cairo_move_to(c, cx + s * 0.12, cy + s * 0.12);
         cairo_line_to(c, cx + s * 0.4, cy + s * 0.4);
@@ -274,7 +292,8 @@ void iconZoom(cairo_t* cr, double cx, double cy, double s, bool plus) {
     stroke(cr, pal::outline, s * 0.07);
 }
 
-void iconPower(cairo_t* cr, double cx, double cy, double s, const Color& c) {
+void iconPower(cairo_t* cr, double cx, double cy, double s, const Color& c)
+{
     twoPass(cr, 3.5, c, [&](cairo_t* k, const Color& col, double g) {
         cairo_new_path(k);
         cairo_arc(k, cx, cy + s * 0.04, s * 0.3, -M_PI / 2 + 0.75, -M_PI / 2 - 0.75 + 2 * M_PI);
@@ -285,203 +304,206 @@ void iconPower(cairo_t* cr, double cx, double cy, double s, const Color& c) {
     });
 }
 
-Color juiceColor(int fruit) {
+Color juiceColor(int fruit)
+{
     static const std::uint32_t colours[kFruitCount] = {0xff8a1f, 0xeac04a, 0xff5c74, 0xe8283c, 0x8a34a0,
                                                        0xfff0a0, 0x8cc63f, 0xfff35a, 0xffcf3a, 0xffae88,
                                                        0x4a5bc4, 0xffa000, 0xa8123a};
     return hex(colours[((fruit % kFruitCount) + kFruitCount) % kFruitCount]);
 }
 
-void drawFruit(cairo_t* cr, int fruit, double cx, double cy, double r) {
+void drawFruit(cairo_t* cr, int fruit, double cx, double cy, double r)
+{
     const double line = std::max(2.5, r * 0.07);
     const Look look{line, 0.2, 0, 0.5};
     switch (fruit) {
-        case 0:  // orange
-            ellipsePath(cr, cx, cy + r * 0.05, r * 0.9, r * 0.88);
-            paint(cr, hex(0xff9b1a), look);
-            seeds(cr, cx, cy, r * 0.7, 14, hex(0xe07a10), 11, r * 0.04);
-            leafShape(cr, cx + r * 0.05, cy - r * 0.8, r * 0.5, -0.5, pal::leaf, line);
-            break;
-        case 1:  // apple
-            cairo_move_to(cr, cx, cy - r * 0.6);
-            cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.0, cx + r * 1.05, cy - r * 0.5, cx + r * 0.85, cy + r * 0.3);
-            cairo_curve_to(cr, cx + r * 0.7, cy + r * 0.9, cx + r * 0.25, cy + r * 0.95, cx, cy + r * 0.8);
-            cairo_curve_to(cr, cx - r * 0.25, cy + r * 0.95, cx - r * 0.7, cy + r * 0.9, cx - r * 0.85, cy + r * 0.3);
-            cairo_curve_to(cr, cx - r * 1.05, cy - r * 0.5, cx - r * 0.5, cy - r * 1.0, cx, cy - r * 0.6);
-            cairo_close_path(cr);
-            paint(cr, hex(0xe83a35), look);
-            stem(cr, cx, cy - r * 0.55, r * 0.4, 0.2, line);
-            leafShape(cr, cx + r * 0.08, cy - r * 0.8, r * 0.45, -0.3, pal::leaf, line);
-            break;
-        case 2: {  // watermelon wedge
-            cairo_move_to(cr, cx - r * 0.95, cy - r * 0.25);
-            cairo_line_to(cr, cx + r * 0.95, cy - r * 0.25);
-            cairo_arc(cr, cx, cy - r * 0.25, r * 0.95, 0, M_PI);
-            cairo_close_path(cr);
-            paint(cr, hex(0x3fa34d), look);
-            cairo_move_to(cr, cx - r * 0.8, cy - r * 0.25);
-            cairo_line_to(cr, cx + r * 0.8, cy - r * 0.25);
-            cairo_arc(cr, cx, cy - r * 0.25, r * 0.8, 0, M_PI);
-            cairo_close_path(cr);
-            setColor(cr, pal::cream);
+    case 0: // orange
+        ellipsePath(cr, cx, cy + r * 0.05, r * 0.9, r * 0.88);
+        paint(cr, hex(0xff9b1a), look);
+        seeds(cr, cx, cy, r * 0.7, 14, hex(0xe07a10), 11, r * 0.04);
+        leafShape(cr, cx + r * 0.05, cy - r * 0.8, r * 0.5, -0.5, pal::leaf, line);
+        break;
+    case 1: // apple
+        cairo_move_to(cr, cx, cy - r * 0.6);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.0, cx + r * 1.05, cy - r * 0.5, cx + r * 0.85, cy + r * 0.3);
+        cairo_curve_to(cr, cx + r * 0.7, cy + r * 0.9, cx + r * 0.25, cy + r * 0.95, cx, cy + r * 0.8);
+        cairo_curve_to(cr, cx - r * 0.25, cy + r * 0.95, cx - r * 0.7, cy + r * 0.9, cx - r * 0.85, cy + r * 0.3);
+        cairo_curve_to(cr, cx - r * 1.05, cy - r * 0.5, cx - r * 0.5, cy - r * 1.0, cx, cy - r * 0.6);
+        cairo_close_path(cr);
+        paint(cr, hex(0xe83a35), look);
+        stem(cr, cx, cy - r * 0.55, r * 0.4, 0.2, line);
+        leafShape(cr, cx + r * 0.08, cy - r * 0.8, r * 0.45, -0.3, pal::leaf, line);
+        break;
+    case 2: { // watermelon wedge
+        cairo_move_to(cr, cx - r * 0.95, cy - r * 0.25);
+        cairo_line_to(cr, cx + r * 0.95, cy - r * 0.25);
+        cairo_arc(cr, cx, cy - r * 0.25, r * 0.95, 0, M_PI);
+        cairo_close_path(cr);
+        paint(cr, hex(0x3fa34d), look);
+        cairo_move_to(cr, cx - r * 0.8, cy - r * 0.25);
+        cairo_line_to(cr, cx + r * 0.8, cy - r * 0.25);
+        cairo_arc(cr, cx, cy - r * 0.25, r * 0.8, 0, M_PI);
+        cairo_close_path(cr);
+        setColor(cr, pal::cream);
+        cairo_fill(cr);
+        cairo_move_to(cr, cx - r * 0.72, cy - r * 0.25);
+        cairo_line_to(cr, cx + r * 0.72, cy - r * 0.25);
+        cairo_arc(cr, cx, cy - r * 0.25, r * 0.72, 0, M_PI);
+        cairo_close_path(cr);
+        paint(cr, hex(0xff4f62), Look{0, 0.12, 0, 0.3});
+        for (int i = 0; i < 7; ++i) {
+            const double a = 0.35 + i * 0.4;
+            ellipsePath(cr, cx + r * 0.45 * std::cos(a), cy - r * 0.25 + r * 0.42 * std::sin(a) * 0.9, r * 0.05,
+                        r * 0.08);
+            setColor(cr, pal::outline);
             cairo_fill(cr);
-            cairo_move_to(cr, cx - r * 0.72, cy - r * 0.25);
-            cairo_line_to(cr, cx + r * 0.72, cy - r * 0.25);
-            cairo_arc(cr, cx, cy - r * 0.25, r * 0.72, 0, M_PI);
-            cairo_close_path(cr);
-            paint(cr, hex(0xff4f62), Look{0, 0.12, 0, 0.3});
-            for (int i = 0; i < 7; ++i) {
-                const double a = 0.35 + i * 0.4;
-                ellipsePath(cr, cx + r * 0.45 * std::cos(a), cy - r * 0.25 + r * 0.42 * std::sin(a) * 0.9, r * 0.05,
-                            r * 0.08);
-                setColor(cr, pal::outline);
-                cairo_fill(cr);
-            }
-            cairo_move_to(cr, cx - r * 0.95, cy - r * 0.25);
-            cairo_line_to(cr, cx + r * 0.95, cy - r * 0.25);
-            stroke(cr, pal::outline, line);
-            break;
         }
-        case 3:  // strawberry
-            cairo_move_to(cr, cx, cy + r * 0.95);
-            cairo_curve_to(cr, cx - r * 0.5, cy + r * 0.7, cx - r * 0.95, cy - r * 0.1, cx - r * 0.75, cy - r * 0.5);
-            cairo_curve_to(cr, cx - r * 0.55, cy - r * 0.85, cx + r * 0.55, cy - r * 0.85, cx + r * 0.75, cy - r * 0.5);
-            cairo_curve_to(cr, cx + r * 0.95, cy - r * 0.1, cx + r * 0.5, cy + r * 0.7, cx, cy + r * 0.95);
-            cairo_close_path(cr);
-            paint(cr, hex(0xf0323c), look);
-            seeds(cr, cx, cy + r * 0.05, r * 0.6, 14, hex(0xffe27a), 23, r * 0.05);
-            for (int i = 0; i < 5; ++i)
-                leafShape(cr, cx, cy - r * 0.62, r * 0.42, -M_PI / 2 + (i - 2) * 0.55 + M_PI, pal::leaf, line * 0.8);
-            break;
-        case 4:  // grapes
-            for (int i = 0; i < 9; ++i) {
-                static const double gx[9] = {-0.45, 0, 0.45, -0.25, 0.25, -0.5, 0.5, 0, 0};
-                static const double gy[9] = {-0.4, -0.45, -0.4, 0.0, 0.0, 0.05, 0.05, 0.42, -0.02};
-                ellipsePath(cr, cx + gx[i] * r, cy + gy[i] * r + r * 0.1, r * 0.3, r * 0.3);
-                paint(cr, hex(0x8e3ea8), Look{line, 0.22, 0, 0.55});
-            }
-            stem(cr, cx, cy - r * 0.55, r * 0.35, 0.3, line);
-            leafShape(cr, cx + r * 0.05, cy - r * 0.75, r * 0.55, -0.2, pal::leaf, line);
-            break;
-        case 5:  // banana
-            cairo_move_to(cr, cx - r * 0.85, cy - r * 0.55);
-            cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.5, cx + r * 0.4, cy + r * 0.75, cx + r * 0.95, cy - r * 0.05);
-            cairo_curve_to(cr, cx + r * 0.5, cy + r * 0.2, cx - r * 0.2, cy + r * 0.1, cx - r * 0.55, cy - r * 0.62);
-            cairo_close_path(cr);
-            paint(cr, hex(0xffd83a), look);
-            cairo_move_to(cr, cx - r * 0.85, cy - r * 0.55);
-            cairo_line_to(cr, cx - r * 0.75, cy - r * 0.8);
-            stroke(cr, pal::outline, line * 2.2);
-            break;
-        case 6:  // kiwi: half and whole
-            ellipsePath(cr, cx + r * 0.25, cy - r * 0.1, r * 0.65, r * 0.6);
-            paint(cr, hex(0x9a6b3b), look);
-            ellipsePath(cr, cx - r * 0.2, cy + r * 0.15, r * 0.62, r * 0.62);
-            paint(cr, hex(0x8a5a2e), look);
-            ellipsePath(cr, cx - r * 0.2, cy + r * 0.15, r * 0.52, r * 0.52);
-            setColor(cr, hex(0x8cc63f));
-            cairo_fill(cr);
-            ellipsePath(cr, cx - r * 0.2, cy + r * 0.15, r * 0.16, r * 0.16);
-            setColor(cr, hex(0xf4f7c8));
-            cairo_fill(cr);
-            for (int i = 0; i < 12; ++i) {
-                const double a = i * M_PI / 6;
-                ellipsePath(cr, cx - r * 0.2 + r * 0.27 * std::cos(a), cy + r * 0.15 + r * 0.27 * std::sin(a),
-                            r * 0.03, r * 0.05);
-                setColor(cr, pal::outline);
-                cairo_fill(cr);
-            }
-            break;
-        case 7:  // lemon
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_rotate(cr, -0.35);
-            cairo_move_to(cr, -r * 0.98, 0);
-            cairo_curve_to(cr, -r * 0.8, -r * 0.75, r * 0.8, -r * 0.75, r * 0.98, 0);
-            cairo_curve_to(cr, r * 0.8, r * 0.75, -r * 0.8, r * 0.75, -r * 0.98, 0);
-            cairo_close_path(cr);
-            cairo_restore(cr);
-            paint(cr, hex(0xfff03a), look);
-            leafShape(cr, cx + r * 0.55, cy - r * 0.45, r * 0.45, -0.9, pal::leaf, line);
-            break;
-        case 8: {  // pineapple
-            for (int i = 0; i < 5; ++i)
-                leafShape(cr, cx, cy - r * 0.35, r * 0.65, -M_PI / 2 + (i - 2) * 0.35, hex(0x4caf50), line);
-            ellipsePath(cr, cx, cy + r * 0.25, r * 0.55, r * 0.68);
-            paint(cr, hex(0xf5b731), look);
-            cairo_save(cr);
-            ellipsePath(cr, cx, cy + r * 0.25, r * 0.53, r * 0.66);
-            cairo_clip(cr);
-            for (int i = -4; i <= 4; ++i) {
-                cairo_move_to(cr, cx + i * r * 0.25 - r, cy - r * 0.6);
-                cairo_line_to(cr, cx + i * r * 0.25 + r, cy + r * 1.2);
-                cairo_move_to(cr, cx + i * r * 0.25 + r, cy - r * 0.6);
-                cairo_line_to(cr, cx + i * r * 0.25 - r, cy + r * 1.2);
-            }
-            stroke(cr, hex(0xc57f18), std::max(1.5, line * 0.5));
-            cairo_restore(cr);
-            ellipsePath(cr, cx, cy + r * 0.25, r * 0.55, r * 0.68);
-            stroke(cr, pal::outline, line);
-            break;
+        cairo_move_to(cr, cx - r * 0.95, cy - r * 0.25);
+        cairo_line_to(cr, cx + r * 0.95, cy - r * 0.25);
+        stroke(cr, pal::outline, line);
+        break;
+    }
+    case 3: // strawberry
+        cairo_move_to(cr, cx, cy + r * 0.95);
+        cairo_curve_to(cr, cx - r * 0.5, cy + r * 0.7, cx - r * 0.95, cy - r * 0.1, cx - r * 0.75, cy - r * 0.5);
+        cairo_curve_to(cr, cx - r * 0.55, cy - r * 0.85, cx + r * 0.55, cy - r * 0.85, cx + r * 0.75, cy - r * 0.5);
+        cairo_curve_to(cr, cx + r * 0.95, cy - r * 0.1, cx + r * 0.5, cy + r * 0.7, cx, cy + r * 0.95);
+        cairo_close_path(cr);
+        paint(cr, hex(0xf0323c), look);
+        seeds(cr, cx, cy + r * 0.05, r * 0.6, 14, hex(0xffe27a), 23, r * 0.05);
+        for (int i = 0; i < 5; ++i)
+            leafShape(cr, cx, cy - r * 0.62, r * 0.42, -M_PI / 2 + (i - 2) * 0.55 + M_PI, pal::leaf, line * 0.8);
+        break;
+    case 4: // grapes
+        for (int i = 0; i < 9; ++i) {
+            static const double gx[9] = {-0.45, 0, 0.45, -0.25, 0.25, -0.5, 0.5, 0, 0};
+            static const double gy[9] = {-0.4, -0.45, -0.4, 0.0, 0.0, 0.05, 0.05, 0.42, -0.02};
+            ellipsePath(cr, cx + gx[i] * r, cy + gy[i] * r + r * 0.1, r * 0.3, r * 0.3);
+            paint(cr, hex(0x8e3ea8), Look{line, 0.22, 0, 0.55});
         }
-        case 9:  // peach
-            ellipsePath(cr, cx, cy + r * 0.08, r * 0.88, r * 0.84);
-            paint(cr, hex(0xffa77a), look);
-            cairo_move_to(cr, cx, cy - r * 0.7);
-            cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.2, cx - r * 0.2, cy + r * 0.4, cx + r * 0.1, cy + r * 0.85);
-            stroke(cr, hex(0xe3784e), line);
-            ellipsePath(cr, cx + r * 0.4, cy + r * 0.1, r * 0.3, r * 0.35);
-            setColor(cr, hex(0xff7a70, 0.35));
+        stem(cr, cx, cy - r * 0.55, r * 0.35, 0.3, line);
+        leafShape(cr, cx + r * 0.05, cy - r * 0.75, r * 0.55, -0.2, pal::leaf, line);
+        break;
+    case 5: // banana
+        cairo_move_to(cr, cx - r * 0.85, cy - r * 0.55);
+        cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.5, cx + r * 0.4, cy + r * 0.75, cx + r * 0.95, cy - r * 0.05);
+        cairo_curve_to(cr, cx + r * 0.5, cy + r * 0.2, cx - r * 0.2, cy + r * 0.1, cx - r * 0.55, cy - r * 0.62);
+        cairo_close_path(cr);
+        paint(cr, hex(0xffd83a), look);
+        cairo_move_to(cr, cx - r * 0.85, cy - r * 0.55);
+        cairo_line_to(cr, cx - r * 0.75, cy - r * 0.8);
+        stroke(cr, pal::outline, line * 2.2);
+        break;
+    case 6: // kiwi: half and whole
+        ellipsePath(cr, cx + r * 0.25, cy - r * 0.1, r * 0.65, r * 0.6);
+        paint(cr, hex(0x9a6b3b), look);
+        ellipsePath(cr, cx - r * 0.2, cy + r * 0.15, r * 0.62, r * 0.62);
+        paint(cr, hex(0x8a5a2e), look);
+        ellipsePath(cr, cx - r * 0.2, cy + r * 0.15, r * 0.52, r * 0.52);
+        setColor(cr, hex(0x8cc63f));
+        cairo_fill(cr);
+        ellipsePath(cr, cx - r * 0.2, cy + r * 0.15, r * 0.16, r * 0.16);
+        setColor(cr, hex(0xf4f7c8));
+        cairo_fill(cr);
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * M_PI / 6;
+            ellipsePath(cr, cx - r * 0.2 + r * 0.27 * std::cos(a), cy + r * 0.15 + r * 0.27 * std::sin(a), r * 0.03,
+                        r * 0.05);
+            setColor(cr, pal::outline);
             cairo_fill(cr);
-            leafShape(cr, cx + r * 0.05, cy - r * 0.75, r * 0.5, -0.4, pal::leaf, line);
-            break;
-        case 10:  // blueberries
-            for (int i = 0; i < 5; ++i) {
-                static const double bx[5] = {-0.42, 0.4, 0, -0.2, 0.3};
-                static const double by[5] = {-0.25, -0.3, -0.5, 0.3, 0.35};
-                ellipsePath(cr, cx + bx[i] * r, cy + by[i] * r, r * 0.4, r * 0.38);
-                paint(cr, hex(0x4553b8), Look{line, 0.22, 0, 0.5});
-                starPath(cr, cx + bx[i] * r, cy + by[i] * r - r * 0.24, r * 0.1, r * 0.04, 5);
-                setColor(cr, hex(0x25306e));
-                cairo_fill(cr);
-            }
-            break;
-        case 11:  // mango
-            cairo_save(cr);
-            cairo_translate(cr, cx, cy);
-            cairo_rotate(cr, 0.5);
-            cairo_move_to(cr, 0, -r * 0.95);
-            cairo_curve_to(cr, r * 0.85, -r * 0.8, r * 0.75, r * 0.75, 0, r * 0.9);
-            cairo_curve_to(cr, -r * 0.75, r * 0.85, -r * 0.65, -r * 0.7, 0, -r * 0.95);
-            cairo_close_path(cr);
-            cairo_restore(cr);
-            paint(cr, hex(0xffb22e), look);
-            ellipsePath(cr, cx + r * 0.25, cy - r * 0.35, r * 0.3, r * 0.25);
-            setColor(cr, hex(0xff6a3a, 0.35));
+        }
+        break;
+    case 7: // lemon
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, -0.35);
+        cairo_move_to(cr, -r * 0.98, 0);
+        cairo_curve_to(cr, -r * 0.8, -r * 0.75, r * 0.8, -r * 0.75, r * 0.98, 0);
+        cairo_curve_to(cr, r * 0.8, r * 0.75, -r * 0.8, r * 0.75, -r * 0.98, 0);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        paint(cr, hex(0xfff03a), look);
+        leafShape(cr, cx + r * 0.55, cy - r * 0.45, r * 0.45, -0.9, pal::leaf, line);
+        break;
+    case 8: { // pineapple
+        for (int i = 0; i < 5; ++i)
+            leafShape(cr, cx, cy - r * 0.35, r * 0.65, -M_PI / 2 + (i - 2) * 0.35, hex(0x4caf50), line);
+        ellipsePath(cr, cx, cy + r * 0.25, r * 0.55, r * 0.68);
+        paint(cr, hex(0xf5b731), look);
+        cairo_save(cr);
+        ellipsePath(cr, cx, cy + r * 0.25, r * 0.53, r * 0.66);
+        cairo_clip(cr);
+        for (int i = -4; i <= 4; ++i) {
+            cairo_move_to(cr, cx + i * r * 0.25 - r, cy - r * 0.6);
+            cairo_line_to(cr, cx + i * r * 0.25 + r, cy + r * 1.2);
+            cairo_move_to(cr, cx + i * r * 0.25 + r, cy - r * 0.6);
+            cairo_line_to(cr, cx + i * r * 0.25 - r, cy + r * 1.2);
+        }
+        stroke(cr, hex(0xc57f18), std::max(1.5, line * 0.5));
+        cairo_restore(cr);
+        ellipsePath(cr, cx, cy + r * 0.25, r * 0.55, r * 0.68);
+        stroke(cr, pal::outline, line);
+        break;
+    }
+    case 9: // peach
+        ellipsePath(cr, cx, cy + r * 0.08, r * 0.88, r * 0.84);
+        paint(cr, hex(0xffa77a), look);
+        cairo_move_to(cr, cx, cy - r * 0.7);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.2, cx - r * 0.2, cy + r * 0.4, cx + r * 0.1, cy + r * 0.85);
+        stroke(cr, hex(0xe3784e), line);
+        ellipsePath(cr, cx + r * 0.4, cy + r * 0.1, r * 0.3, r * 0.35);
+        setColor(cr, hex(0xff7a70, 0.35));
+        cairo_fill(cr);
+        leafShape(cr, cx + r * 0.05, cy - r * 0.75, r * 0.5, -0.4, pal::leaf, line);
+        break;
+    case 10: // blueberries
+        for (int i = 0; i < 5; ++i) {
+            static const double bx[5] = {-0.42, 0.4, 0, -0.2, 0.3};
+            static const double by[5] = {-0.25, -0.3, -0.5, 0.3, 0.35};
+            ellipsePath(cr, cx + bx[i] * r, cy + by[i] * r, r * 0.4, r * 0.38);
+            paint(cr, hex(0x4553b8), Look{line, 0.22, 0, 0.5});
+            starPath(cr, cx + bx[i] * r, cy + by[i] * r - r * 0.24, r * 0.1, r * 0.04, 5);
+            setColor(cr, hex(0x25306e));
             cairo_fill(cr);
-            leafShape(cr, cx + r * 0.35, cy - r * 0.75, r * 0.45, -0.6, pal::leaf, line);
-            break;
-        default:  // cherries
-            cairo_move_to(cr, cx - r * 0.4, cy + r * 0.2);
-            cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.4, cx, cy - r * 0.7, cx + r * 0.15, cy - r * 0.85);
-            cairo_move_to(cr, cx + r * 0.4, cy + r * 0.3);
-            cairo_curve_to(cr, cx + r * 0.35, cy - r * 0.3, cx + r * 0.2, cy - r * 0.6, cx + r * 0.15, cy - r * 0.85);
-            stroke(cr, pal::outline, line + 4);
-            cairo_move_to(cr, cx - r * 0.4, cy + r * 0.2);
-            cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.4, cx, cy - r * 0.7, cx + r * 0.15, cy - r * 0.85);
-            cairo_move_to(cr, cx + r * 0.4, cy + r * 0.3);
-            cairo_curve_to(cr, cx + r * 0.35, cy - r * 0.3, cx + r * 0.2, cy - r * 0.6, cx + r * 0.15, cy - r * 0.85);
-            stroke(cr, hex(0x6b8e23), 4);
-            ellipsePath(cr, cx - r * 0.42, cy + r * 0.45, r * 0.38, r * 0.36);
-            paint(cr, hex(0xc8102e), look);
-            ellipsePath(cr, cx + r * 0.42, cy + r * 0.55, r * 0.38, r * 0.36);
-            paint(cr, hex(0xd41432), look);
-            leafShape(cr, cx + r * 0.15, cy - r * 0.85, r * 0.5, -0.2, pal::leaf, line);
-            break;
+        }
+        break;
+    case 11: // mango
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, 0.5);
+        cairo_move_to(cr, 0, -r * 0.95);
+        cairo_curve_to(cr, r * 0.85, -r * 0.8, r * 0.75, r * 0.75, 0, r * 0.9);
+        cairo_curve_to(cr, -r * 0.75, r * 0.85, -r * 0.65, -r * 0.7, 0, -r * 0.95);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        paint(cr, hex(0xffb22e), look);
+        ellipsePath(cr, cx + r * 0.25, cy - r * 0.35, r * 0.3, r * 0.25);
+        setColor(cr, hex(0xff6a3a, 0.35));
+        cairo_fill(cr);
+        leafShape(cr, cx + r * 0.35, cy - r * 0.75, r * 0.45, -0.6, pal::leaf, line);
+        break;
+    default: // cherries
+        cairo_move_to(cr, cx - r * 0.4, cy + r * 0.2);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.4, cx, cy - r * 0.7, cx + r * 0.15, cy - r * 0.85);
+        cairo_move_to(cr, cx + r * 0.4, cy + r * 0.3);
+        cairo_curve_to(cr, cx + r * 0.35, cy - r * 0.3, cx + r * 0.2, cy - r * 0.6, cx + r * 0.15, cy - r * 0.85);
+        stroke(cr, pal::outline, line + 4);
+        cairo_move_to(cr, cx - r * 0.4, cy + r * 0.2);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.4, cx, cy - r * 0.7, cx + r * 0.15, cy - r * 0.85);
+        cairo_move_to(cr, cx + r * 0.4, cy + r * 0.3);
+        cairo_curve_to(cr, cx + r * 0.35, cy - r * 0.3, cx + r * 0.2, cy - r * 0.6, cx + r * 0.15, cy - r * 0.85);
+        stroke(cr, hex(0x6b8e23), 4);
+        ellipsePath(cr, cx - r * 0.42, cy + r * 0.45, r * 0.38, r * 0.36);
+        paint(cr, hex(0xc8102e), look);
+        ellipsePath(cr, cx + r * 0.42, cy + r * 0.55, r * 0.38, r * 0.36);
+        paint(cr, hex(0xd41432), look);
+        leafShape(cr, cx + r * 0.15, cy - r * 0.85, r * 0.5, -0.2, pal::leaf, line);
+        break;
     }
 }
 
-void drawFruitPiece(cairo_t* cr, int fruit, double cx, double cy, double r) {
+void drawFruitPiece(cairo_t* cr, int fruit, double cx, double cy, double r)
+{
     const double line = std::max(2.5, r * 0.08);
     const Look look{line, 0.18, 0, 0.45};
     auto wedge = [&](const Color& skin, const Color& flesh, double skinBand) {
@@ -517,69 +539,70 @@ void drawFruitPiece(cairo_t* cr, int fruit, double cx, double cy, double r) {
         (void)k;
     };
     switch (fruit) {
-        case 0: wedge(hex(0xff9b1a), hex(0xffb84d), 0.12); break;
-        case 1: wedge(hex(0xe83a35), hex(0xfff2c8), 0.1); break;
-        case 2: wedge(hex(0x3fa34d), hex(0xff4f62), 0.2); break;
-        case 3:
-            ellipsePath(cr, cx, cy, r * 0.78, r * 0.86);
-            paint(cr, hex(0xf0323c), look);
-            ellipsePath(cr, cx, cy, r * 0.45, r * 0.55);
-            setColor(cr, hex(0xffb3b8));
+    case 0: wedge(hex(0xff9b1a), hex(0xffb84d), 0.12); break;
+    case 1: wedge(hex(0xe83a35), hex(0xfff2c8), 0.1); break;
+    case 2: wedge(hex(0x3fa34d), hex(0xff4f62), 0.2); break;
+    case 3:
+        ellipsePath(cr, cx, cy, r * 0.78, r * 0.86);
+        paint(cr, hex(0xf0323c), look);
+        ellipsePath(cr, cx, cy, r * 0.45, r * 0.55);
+        setColor(cr, hex(0xffb3b8));
+        cairo_fill(cr);
+        break;
+    case 4:
+        for (int i = 0; i < 3; ++i) {
+            ellipsePath(cr, cx + (i - 1) * r * 0.5, cy + (i == 1 ? -r * 0.3 : r * 0.2), r * 0.38, r * 0.38);
+            paint(cr, hex(0x8e3ea8), look);
+        }
+        break;
+    case 5:
+        ellipsePath(cr, cx, cy, r * 0.85, r * 0.72);
+        paint(cr, hex(0xffe9a6), look);
+        ellipsePath(cr, cx, cy, r * 0.3, r * 0.25);
+        setColor(cr, hex(0xe6c66a));
+        cairo_fill(cr);
+        break;
+    case 6:
+        ellipsePath(cr, cx, cy, r * 0.85, r * 0.85);
+        paint(cr, hex(0x8a5a2e), look);
+        ellipsePath(cr, cx, cy, r * 0.72, r * 0.72);
+        setColor(cr, hex(0x8cc63f));
+        cairo_fill(cr);
+        ellipsePath(cr, cx, cy, r * 0.22, r * 0.22);
+        setColor(cr, hex(0xf4f7c8));
+        cairo_fill(cr);
+        for (int i = 0; i < 10; ++i) {
+            const double a = i * M_PI / 5;
+            ellipsePath(cr, cx + r * 0.38 * std::cos(a), cy + r * 0.38 * std::sin(a), r * 0.04, r * 0.07);
+            setColor(cr, pal::outline);
             cairo_fill(cr);
-            break;
-        case 4:
-            for (int i = 0; i < 3; ++i) {
-                ellipsePath(cr, cx + (i - 1) * r * 0.5, cy + (i == 1 ? -r * 0.3 : r * 0.2), r * 0.38, r * 0.38);
-                paint(cr, hex(0x8e3ea8), look);
-            }
-            break;
-        case 5:
-            ellipsePath(cr, cx, cy, r * 0.85, r * 0.72);
-            paint(cr, hex(0xffe9a6), look);
-            ellipsePath(cr, cx, cy, r * 0.3, r * 0.25);
-            setColor(cr, hex(0xe6c66a));
-            cairo_fill(cr);
-            break;
-        case 6:
-            ellipsePath(cr, cx, cy, r * 0.85, r * 0.85);
-            paint(cr, hex(0x8a5a2e), look);
-            ellipsePath(cr, cx, cy, r * 0.72, r * 0.72);
-            setColor(cr, hex(0x8cc63f));
-            cairo_fill(cr);
-            ellipsePath(cr, cx, cy, r * 0.22, r * 0.22);
-            setColor(cr, hex(0xf4f7c8));
-            cairo_fill(cr);
-            for (int i = 0; i < 10; ++i) {
-                const double a = i * M_PI / 5;
-                ellipsePath(cr, cx + r * 0.38 * std::cos(a), cy + r * 0.38 * std::sin(a), r * 0.04, r * 0.07);
-                setColor(cr, pal::outline);
-                cairo_fill(cr);
-            }
-            break;
-        case 7: wedge(hex(0xfff03a), hex(0xfff8a8), 0.12); break;
-        case 8: cube(hex(0xffd23a), 0); break;
-        case 9: wedge(hex(0xff8f6a), hex(0xffc27a), 0.1); break;
-        case 10:
-            for (int i = 0; i < 3; ++i) {
-                ellipsePath(cr, cx + (i - 1) * r * 0.5, cy + (i == 1 ? -r * 0.3 : r * 0.2), r * 0.38, r * 0.36);
-                paint(cr, hex(0x4553b8), look);
-            }
-            break;
-        case 11: cube(hex(0xffb22e), 0); break;
-        default:
-            ellipsePath(cr, cx, cy + r * 0.1, r * 0.72, r * 0.7);
-            paint(cr, hex(0xc8102e), look);
-            cairo_move_to(cr, cx, cy - r * 0.5);
-            cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.8, cx + r * 0.3, cy - r * 0.9, cx + r * 0.4, cy - r * 0.95);
-            stroke(cr, pal::outline, line + 3);
-            cairo_move_to(cr, cx, cy - r * 0.5);
-            cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.8, cx + r * 0.3, cy - r * 0.9, cx + r * 0.4, cy - r * 0.95);
-            stroke(cr, hex(0x6b8e23), 3);
-            break;
+        }
+        break;
+    case 7: wedge(hex(0xfff03a), hex(0xfff8a8), 0.12); break;
+    case 8: cube(hex(0xffd23a), 0); break;
+    case 9: wedge(hex(0xff8f6a), hex(0xffc27a), 0.1); break;
+    case 10:
+        for (int i = 0; i < 3; ++i) {
+            ellipsePath(cr, cx + (i - 1) * r * 0.5, cy + (i == 1 ? -r * 0.3 : r * 0.2), r * 0.38, r * 0.36);
+            paint(cr, hex(0x4553b8), look);
+        }
+        break;
+    case 11: cube(hex(0xffb22e), 0); break;
+    default:
+        ellipsePath(cr, cx, cy + r * 0.1, r * 0.72, r * 0.7);
+        paint(cr, hex(0xc8102e), look);
+        cairo_move_to(cr, cx, cy - r * 0.5);
+        cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.8, cx + r * 0.3, cy - r * 0.9, cx + r * 0.4, cy - r * 0.95);
+        stroke(cr, pal::outline, line + 3);
+        cairo_move_to(cr, cx, cy - r * 0.5);
+        cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.8, cx + r * 0.3, cy - r * 0.9, cx + r * 0.4, cy - r * 0.95);
+        stroke(cr, hex(0x6b8e23), 3);
+        break;
     }
 }
 
-void drawTopping(cairo_t* cr, int topping, double cx, double cy, double r, bool baked) {
+void drawTopping(cairo_t* cr, int topping, double cx, double cy, double r, bool baked)
+{
     const double line = std::max(2.5, r * 0.07);
     // Baking glazes: a warmer, darker fill and a shinier highlight.
     auto tone = [&](std::uint32_t rgb) {
@@ -588,162 +611,166 @@ void drawTopping(cairo_t* cr, int topping, double cx, double cy, double r, bool 
     };
     const Look look{line, 0.2, 0, baked ? 0.7 : 0.45};
     switch (topping) {
-        case 0:  // strawberry half
-            cairo_move_to(cr, cx, cy + r * 0.9);
-            cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.6, cx - r * 0.9, cy - r * 0.2, cx - r * 0.65, cy - r * 0.6);
-            cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.9, cx + r * 0.4, cy - r * 0.9, cx + r * 0.65, cy - r * 0.6);
-            cairo_curve_to(cr, cx + r * 0.9, cy - r * 0.2, cx + r * 0.6, cy + r * 0.6, cx, cy + r * 0.9);
-            cairo_close_path(cr);
-            paint(cr, tone(0xf0323c), look);
-            cairo_move_to(cr, cx, cy + r * 0.55);
-            cairo_curve_to(cr, cx - r * 0.45, cy + r * 0.2, cx - r * 0.45, cy - r * 0.5, cx, cy - r * 0.45);
-            cairo_curve_to(cr, cx + r * 0.45, cy - r * 0.5, cx + r * 0.45, cy + r * 0.2, cx, cy + r * 0.55);
-            setColor(cr, tone(0xffb0b5));
+    case 0: // strawberry half
+        cairo_move_to(cr, cx, cy + r * 0.9);
+        cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.6, cx - r * 0.9, cy - r * 0.2, cx - r * 0.65, cy - r * 0.6);
+        cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.9, cx + r * 0.4, cy - r * 0.9, cx + r * 0.65, cy - r * 0.6);
+        cairo_curve_to(cr, cx + r * 0.9, cy - r * 0.2, cx + r * 0.6, cy + r * 0.6, cx, cy + r * 0.9);
+        cairo_close_path(cr);
+        paint(cr, tone(0xf0323c), look);
+        cairo_move_to(cr, cx, cy + r * 0.55);
+        cairo_curve_to(cr, cx - r * 0.45, cy + r * 0.2, cx - r * 0.45, cy - r * 0.5, cx, cy - r * 0.45);
+        cairo_curve_to(cr, cx + r * 0.45, cy - r * 0.5, cx + r * 0.45, cy + r * 0.2, cx, cy + r * 0.55);
+        setColor(cr, tone(0xffb0b5));
+        cairo_fill(cr);
+        for (int i = 0; i < 4; ++i)
+            leafShape(cr, cx, cy - r * 0.72, r * 0.35, -M_PI / 2 + (i - 1.5) * 0.6 + M_PI, pal::leaf, line * 0.8);
+        break;
+    case 1: // cherry
+        cairo_move_to(cr, cx, cy - r * 0.1);
+        cairo_curve_to(cr, cx + r * 0.05, cy - r * 0.5, cx + r * 0.3, cy - r * 0.8, cx + r * 0.5, cy - r * 0.9);
+        stroke(cr, pal::outline, line + 4);
+        cairo_move_to(cr, cx, cy - r * 0.1);
+        cairo_curve_to(cr, cx + r * 0.05, cy - r * 0.5, cx + r * 0.3, cy - r * 0.8, cx + r * 0.5, cy - r * 0.9);
+        stroke(cr, hex(0x6b8e23), 4);
+        ellipsePath(cr, cx - r * 0.05, cy + r * 0.3, r * 0.62, r * 0.58);
+        paint(cr, tone(0xc8102e), Look{line, 0.2, 0, 0.75});
+        break;
+    case 2: { // kiwi slice
+        ellipsePath(cr, cx, cy, r * 0.92, r * 0.85);
+        paint(cr, tone(0x8a5a2e), look);
+        ellipsePath(cr, cx, cy, r * 0.8, r * 0.73);
+        setColor(cr, tone(0x8cc63f));
+        cairo_fill(cr);
+        ellipsePath(cr, cx, cy, r * 0.25, r * 0.22);
+        setColor(cr, tone(0xf4f7c8));
+        cairo_fill(cr);
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * M_PI / 6;
+            ellipsePath(cr, cx + r * 0.42 * std::cos(a), cy + r * 0.38 * std::sin(a), r * 0.04, r * 0.07);
+            setColor(cr, pal::outline);
             cairo_fill(cr);
-            for (int i = 0; i < 4; ++i)
-                leafShape(cr, cx, cy - r * 0.72, r * 0.35, -M_PI / 2 + (i - 1.5) * 0.6 + M_PI, pal::leaf, line * 0.8);
-            break;
-        case 1:  // cherry
-            cairo_move_to(cr, cx, cy - r * 0.1);
-            cairo_curve_to(cr, cx + r * 0.05, cy - r * 0.5, cx + r * 0.3, cy - r * 0.8, cx + r * 0.5, cy - r * 0.9);
-            stroke(cr, pal::outline, line + 4);
-            cairo_move_to(cr, cx, cy - r * 0.1);
-            cairo_curve_to(cr, cx + r * 0.05, cy - r * 0.5, cx + r * 0.3, cy - r * 0.8, cx + r * 0.5, cy - r * 0.9);
-            stroke(cr, hex(0x6b8e23), 4);
-            ellipsePath(cr, cx - r * 0.05, cy + r * 0.3, r * 0.62, r * 0.58);
-            paint(cr, tone(0xc8102e), Look{line, 0.2, 0, 0.75});
-            break;
-        case 2: {  // kiwi slice
-            ellipsePath(cr, cx, cy, r * 0.92, r * 0.85);
-            paint(cr, tone(0x8a5a2e), look);
-            ellipsePath(cr, cx, cy, r * 0.8, r * 0.73);
-            setColor(cr, tone(0x8cc63f));
-            cairo_fill(cr);
-            ellipsePath(cr, cx, cy, r * 0.25, r * 0.22);
-            setColor(cr, tone(0xf4f7c8));
-            cairo_fill(cr);
-            for (int i = 0; i < 12; ++i) {
-                const double a = i * M_PI / 6;
-                ellipsePath(cr, cx + r * 0.42 * std::cos(a), cy + r * 0.38 * std::sin(a), r * 0.04, r * 0.07);
-                setColor(cr, pal::outline);
-                cairo_fill(cr);
-            }
-            break;
         }
-        case 3: citrusSlice(cr, cx, cy, r * 0.92, tone(0xff9b1a), tone(0xffb03a), line); break;
-        case 4:  // blueberries
-            for (int i = 0; i < 4; ++i) {
-                static const double bx[4] = {-0.38, 0.38, 0, 0.02};
-                static const double by[4] = {0.1, 0.1, -0.42, 0.48};
-                ellipsePath(cr, cx + bx[i] * r, cy + by[i] * r, r * 0.42, r * 0.4);
-                paint(cr, tone(0x4553b8), Look{line, 0.2, 0, 0.6});
-                starPath(cr, cx + bx[i] * r, cy + by[i] * r - r * 0.2, r * 0.11, r * 0.04, 5);
-                setColor(cr, hex(0x25306e));
-                cairo_fill(cr);
-            }
-            break;
-        case 5:  // raspberry
-            for (int i = 0; i < 11; ++i) {
-                static const double px[11] = {0, -0.35, 0.35, -0.5, 0, 0.5, -0.3, 0.3, 0, -0.15, 0.15};
-                static const double py[11] = {-0.6, -0.45, -0.45, -0.05, -0.1, -0.05, 0.35, 0.35, 0.65, 0.2, 0.2};
-                ellipsePath(cr, cx + px[i] * r, cy + py[i] * r, r * 0.3, r * 0.3);
-                paint(cr, tone(0xe0245e), Look{line * 0.8, 0.22, 0, 0.6});
-            }
-            break;
-        case 6:  // banana slice
-            ellipsePath(cr, cx, cy, r * 0.9, r * 0.82);
-            paint(cr, tone(0xfff0b0), look);
-            for (int i = 0; i < 3; ++i) {
-                const double a = -M_PI / 2 + i * 2 * M_PI / 3;
-                ellipsePath(cr, cx + r * 0.2 * std::cos(a), cy + r * 0.2 * std::sin(a), r * 0.1, r * 0.06);
-                setColor(cr, hex(0xc9a24a));
-                cairo_fill(cr);
-            }
-            break;
-        case 7:  // peach slice (crescent)
-            cairo_move_to(cr, cx - r * 0.9, cy + r * 0.1);
-            cairo_curve_to(cr, cx - r * 0.7, cy - r * 0.9, cx + r * 0.7, cy - r * 0.9, cx + r * 0.9, cy + r * 0.1);
-            cairo_curve_to(cr, cx + r * 0.5, cy - r * 0.35, cx - r * 0.5, cy - r * 0.35, cx - r * 0.9, cy + r * 0.1);
-            cairo_close_path(cr);
-            paint(cr, tone(0xffb36b), look);
-            cairo_move_to(cr, cx - r * 0.8, cy - r * 0.05);
-            cairo_curve_to(cr, cx - r * 0.6, cy - r * 0.75, cx + r * 0.6, cy - r * 0.75, cx + r * 0.8, cy - r * 0.05);
-            stroke(cr, tone(0xff7a4a), line);
-            break;
-        case 8:  // green grapes
-            for (int i = 0; i < 3; ++i) {
-                ellipsePath(cr, cx + (i - 1) * r * 0.55, cy + (i == 1 ? -r * 0.25 : r * 0.2), r * 0.42, r * 0.46);
-                paint(cr, tone(0xa8d95a), Look{line, 0.2, 0, 0.65});
-            }
-            break;
-        case 9:  // pineapple wedge
-            cairo_move_to(cr, cx - r * 0.85, cy + r * 0.6);
-            cairo_line_to(cr, cx + r * 0.85, cy + r * 0.6);
-            cairo_line_to(cr, cx + r * 0.1, cy - r * 0.85);
-            cairo_line_to(cr, cx - r * 0.1, cy - r * 0.85);
-            cairo_close_path(cr);
-            paint(cr, tone(0xffd23a), look);
-            cairo_move_to(cr, cx - r * 0.85, cy + r * 0.6);
-            cairo_line_to(cr, cx + r * 0.85, cy + r * 0.6);
-            cairo_line_to(cr, cx + r * 0.75, cy + r * 0.42);
-            cairo_line_to(cr, cx - r * 0.75, cy + r * 0.42);
-            cairo_close_path(cr);
-            flat(cr, tone(0xc9961e), line);
-            for (int i = -1; i <= 1; ++i) {
-                cairo_move_to(cr, cx + i * r * 0.3, cy + r * 0.35);
-                cairo_line_to(cr, cx + i * r * 0.08, cy - r * 0.5);
-            }
-            stroke(cr, tone(0xe8b52a), line * 0.6);
-            break;
-        case 10: citrusSlice(cr, cx, cy, r * 0.92, tone(0xf5e02a), tone(0xfff27a), line); break;
-        default:  // apple slice
-            cairo_move_to(cr, cx - r * 0.9, cy + r * 0.25);
-            cairo_curve_to(cr, cx - r * 0.8, cy - r * 0.85, cx + r * 0.8, cy - r * 0.85, cx + r * 0.9, cy + r * 0.25);
-            cairo_close_path(cr);
-            paint(cr, tone(0xfff0c0), look);
-            cairo_move_to(cr, cx - r * 0.9, cy + r * 0.25);
-            cairo_curve_to(cr, cx - r * 0.8, cy - r * 0.85, cx + r * 0.8, cy - r * 0.85, cx + r * 0.9, cy + r * 0.25);
-            stroke(cr, tone(0xe83a35), line * 2);
-            cairo_move_to(cr, cx - r * 0.9, cy + r * 0.25);
-            cairo_curve_to(cr, cx - r * 0.8, cy - r * 0.85, cx + r * 0.8, cy - r * 0.85, cx + r * 0.9, cy + r * 0.25);
-            cairo_close_path(cr);
-            stroke(cr, pal::outline, line);
-            ellipsePath(cr, cx - r * 0.15, cy - r * 0.05, r * 0.07, r * 0.12);
-            ellipsePath(cr, cx + r * 0.15, cy - r * 0.05, r * 0.07, r * 0.12);
-            setColor(cr, pal::chocolate);
+        break;
+    }
+    case 3: citrusSlice(cr, cx, cy, r * 0.92, tone(0xff9b1a), tone(0xffb03a), line); break;
+    case 4: // blueberries
+        for (int i = 0; i < 4; ++i) {
+            static const double bx[4] = {-0.38, 0.38, 0, 0.02};
+            static const double by[4] = {0.1, 0.1, -0.42, 0.48};
+            ellipsePath(cr, cx + bx[i] * r, cy + by[i] * r, r * 0.42, r * 0.4);
+            paint(cr, tone(0x4553b8), Look{line, 0.2, 0, 0.6});
+            starPath(cr, cx + bx[i] * r, cy + by[i] * r - r * 0.2, r * 0.11, r * 0.04, 5);
+            setColor(cr, hex(0x25306e));
             cairo_fill(cr);
-            break;
+        }
+        break;
+    case 5: // raspberry
+        for (int i = 0; i < 11; ++i) {
+            static const double px[11] = {0, -0.35, 0.35, -0.5, 0, 0.5, -0.3, 0.3, 0, -0.15, 0.15};
+            static const double py[11] = {-0.6, -0.45, -0.45, -0.05, -0.1, -0.05, 0.35, 0.35, 0.65, 0.2, 0.2};
+            ellipsePath(cr, cx + px[i] * r, cy + py[i] * r, r * 0.3, r * 0.3);
+            paint(cr, tone(0xe0245e), Look{line * 0.8, 0.22, 0, 0.6});
+        }
+        break;
+    case 6: // banana slice
+        ellipsePath(cr, cx, cy, r * 0.9, r * 0.82);
+        paint(cr, tone(0xfff0b0), look);
+        for (int i = 0; i < 3; ++i) {
+            const double a = -M_PI / 2 + i * 2 * M_PI / 3;
+            ellipsePath(cr, cx + r * 0.2 * std::cos(a), cy + r * 0.2 * std::sin(a), r * 0.1, r * 0.06);
+            setColor(cr, hex(0xc9a24a));
+            cairo_fill(cr);
+        }
+        break;
+    case 7: // peach slice (crescent)
+        cairo_move_to(cr, cx - r * 0.9, cy + r * 0.1);
+        cairo_curve_to(cr, cx - r * 0.7, cy - r * 0.9, cx + r * 0.7, cy - r * 0.9, cx + r * 0.9, cy + r * 0.1);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 0.35, cx - r * 0.5, cy - r * 0.35, cx - r * 0.9, cy + r * 0.1);
+        cairo_close_path(cr);
+        paint(cr, tone(0xffb36b), look);
+        cairo_move_to(cr, cx - r * 0.8, cy - r * 0.05);
+        cairo_curve_to(cr, cx - r * 0.6, cy - r * 0.75, cx + r * 0.6, cy - r * 0.75, cx + r * 0.8, cy - r * 0.05);
+        stroke(cr, tone(0xff7a4a), line);
+        break;
+    case 8: // green grapes
+        for (int i = 0; i < 3; ++i) {
+            ellipsePath(cr, cx + (i - 1) * r * 0.55, cy + (i == 1 ? -r * 0.25 : r * 0.2), r * 0.42, r * 0.46);
+            paint(cr, tone(0xa8d95a), Look{line, 0.2, 0, 0.65});
+        }
+        break;
+    case 9: // pineapple wedge
+        cairo_move_to(cr, cx - r * 0.85, cy + r * 0.6);
+        cairo_line_to(cr, cx + r * 0.85, cy + r * 0.6);
+        cairo_line_to(cr, cx + r * 0.1, cy - r * 0.85);
+        cairo_line_to(cr, cx - r * 0.1, cy - r * 0.85);
+        cairo_close_path(cr);
+        paint(cr, tone(0xffd23a), look);
+        cairo_move_to(cr, cx - r * 0.85, cy + r * 0.6);
+        cairo_line_to(cr, cx + r * 0.85, cy + r * 0.6);
+        cairo_line_to(cr, cx + r * 0.75, cy + r * 0.42);
+        cairo_line_to(cr, cx - r * 0.75, cy + r * 0.42);
+        cairo_close_path(cr);
+        flat(cr, tone(0xc9961e), line);
+        for (int i = -1; i <= 1; ++i) {
+            cairo_move_to(cr, cx + i * r * 0.3, cy + r * 0.35);
+            cairo_line_to(cr, cx + i * r * 0.08, cy - r * 0.5);
+        }
+        stroke(cr, tone(0xe8b52a), line * 0.6);
+        break;
+    case 10: citrusSlice(cr, cx, cy, r * 0.92, tone(0xf5e02a), tone(0xfff27a), line); break;
+    default: // apple slice
+        cairo_move_to(cr, cx - r * 0.9, cy + r * 0.25);
+        cairo_curve_to(cr, cx - r * 0.8, cy - r * 0.85, cx + r * 0.8, cy - r * 0.85, cx + r * 0.9, cy + r * 0.25);
+        cairo_close_path(cr);
+        paint(cr, tone(0xfff0c0), look);
+        cairo_move_to(cr, cx - r * 0.9, cy + r * 0.25);
+        cairo_curve_to(cr, cx - r * 0.8, cy - r * 0.85, cx + r * 0.8, cy - r * 0.85, cx + r * 0.9, cy + r * 0.25);
+        stroke(cr, tone(0xe83a35), line * 2);
+        cairo_move_to(cr, cx - r * 0.9, cy + r * 0.25);
+        cairo_curve_to(cr, cx - r * 0.8, cy - r * 0.85, cx + r * 0.8, cy - r * 0.85, cx + r * 0.9, cy + r * 0.25);
+        cairo_close_path(cr);
+        stroke(cr, pal::outline, line);
+        ellipsePath(cr, cx - r * 0.15, cy - r * 0.05, r * 0.07, r * 0.12);
+        ellipsePath(cr, cx + r * 0.15, cy - r * 0.05, r * 0.07, r * 0.12);
+        setColor(cr, pal::chocolate);
+        cairo_fill(cr);
+        break;
     }
 }
 
-Color creamColor(int index) {
-    static const std::uint32_t colours[kCreamColours] = {
-        0xfffaf0, 0xffb6cf, 0xff7aa8, 0xc9a0ff, 0x9ad0ff, 0x8fe3c4, 0xfff08a, 0xffc27a,
-        0x8a5232, 0xff6b6b, 0x6fd16f, 0x5a8cff, 0xffa0e0, 0xffe0b0, 0xb0f0ff, 0xe05a9a};
+Color creamColor(int index)
+{
+    static const std::uint32_t colours[kCreamColours] = {0xfffaf0, 0xffb6cf, 0xff7aa8, 0xc9a0ff, 0x9ad0ff, 0x8fe3c4,
+                                                         0xfff08a, 0xffc27a, 0x8a5232, 0xff6b6b, 0x6fd16f, 0x5a8cff,
+                                                         0xffa0e0, 0xffe0b0, 0xb0f0ff, 0xe05a9a};
     return hex(colours[((index % kCreamColours) + kCreamColours) % kCreamColours]);
 }
 
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
-void drawLeaf(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line) {
+void drawLeaf(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line)
+{
     leafShape(cr, x, y, len, angle, c, line);
 }
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
 
 namespace {
-void glassInside(cairo_t* cr, double w, double h) {
+void glassInside(cairo_t* cr, double w, double h)
+{
     cairo_move_to(cr, w * 0.14, h * 0.12);
     cairo_line_to(cr, w * 0.86, h * 0.12);
     cairo_line_to(cr, w * 0.76, h * 0.9);
     cairo_curve_to(cr, w * 0.75, h * 0.95, w * 0.25, h * 0.95, w * 0.24, h * 0.9);
     cairo_close_path(cr);
 }
-}  // namespace
+} // namespace
 
-void drawGlass(cairo_t* cr, double w, double h) {
+void drawGlass(cairo_t* cr, double w, double h)
+{
     cairo_move_to(cr, w * 0.06, h * 0.05);
     cairo_line_to(cr, w * 0.94, h * 0.05);
     cairo_line_to(cr, w * 0.82, h * 0.95);
@@ -764,7 +791,8 @@ void drawGlass(cairo_t* cr, double w, double h) {
     stroke(cr, hex(0xffffff, 0.8), 2);
 }
 
-void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice) {
+void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice)
+{
     glassInside(cr, w, h);
     gradientFill(cr, juice.lighter(0.12), juice.darker(0.12));
     ellipsePath(cr, w / 2, h * 0.13, w * 0.36, h * 0.03);
@@ -778,7 +806,7 @@ void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice) {
     }
 }
 
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
 
@@ -786,7 +814,8 @@ namespace {
 
 const std::uint32_t kSweetColours[6] = {0xff6fa8, 0x46b4f0, 0xffd23f, 0x6cc24a, 0x9a5bd6, 0xff8a3d};
 
-void rosette(cairo_t* cr, double cx, double cy, double r, const Color& c) {
+void rosette(cairo_t* cr, double cx, double cy, double r, const Color& c)
+{
     for (int ring = 0; ring < 3; ++ring) {
         const double rr = r * (1.0 - ring * 0.3);
         const int n = 8 - ring * 2;
@@ -801,9 +830,10 @@ void rosette(cairo_t* cr, double cx, double cy, double r, const Color& c) {
     paint(cr, c.lighter(0.2), Look{3, 0.15, 0, 0.5});
 }
 
-}  // namespace
+} // namespace
 
-void drawCreamDab(cairo_t* cr, double cx, double cy, double r, const Color& c) {
+void drawCreamDab(cairo_t* cr, double cx, double cy, double r, const Color& c)
+{
     wobblePath(cr, cx, cy, r, r * 0.92, 0.06, 7, 0.5);
     paint(cr, c, Look{std::max(2.0, r * 0.06), 0.16, 0, 0.55});
     cairo_new_path(cr);
@@ -811,7 +841,8 @@ void drawCreamDab(cairo_t* cr, double cx, double cy, double r, const Color& c) {
     stroke(cr, c.darker(0.12), std::max(1.5, r * 0.08));
 }
 
-void drawPipingBag(cairo_t* cr, double cx, double cy, double r, const Color& c) {
+void drawPipingBag(cairo_t* cr, double cx, double cy, double r, const Color& c)
+{
     cairo_move_to(cr, cx - r * 0.7, cy - r * 0.8);
     cairo_curve_to(cr, cx - r * 0.9, cy - r * 0.1, cx - r * 0.2, cy + r * 0.55, cx - r * 0.08, cy + r * 0.7);
     cairo_line_to(cr, cx + r * 0.08, cy + r * 0.7);
@@ -830,178 +861,182 @@ void drawPipingBag(cairo_t* cr, double cx, double cy, double r, const Color& c) 
     paint(cr, pal::red, Look{3, 0.15, 0, 0.3});
 }
 
-void drawSweet(cairo_t* cr, int kind, int colour, double cx, double cy, double r) {
+void drawSweet(cairo_t* cr, int kind, int colour, double cx, double cy, double r)
+{
     const Color c = hex(kSweetColours[((colour % 6) + 6) % 6]);
     const double line = std::max(2.5, r * 0.06);
     const Look look{line, 0.2, 0, 0.5};
     switch (kind % kSweetKinds) {
-        case 0: rosette(cr, cx, cy + r * 0.2, r * 0.95, colour == 0 ? hex(0xfffaf0) : c.lighter(0.35)); break;
-        case 1:  // heart candies
-            heartPath(cr, cx - r * 0.35, cy + r * 0.1, r * 0.7);
-            paint(cr, c, look);
-            heartPath(cr, cx + r * 0.4, cy - r * 0.15, r * 0.6);
-            paint(cr, c.lighter(0.3), look);
-            break;
-        case 2:  // star candies
-            starPath(cr, cx - r * 0.3, cy + r * 0.15, r * 0.6, r * 0.28, 5, -10);
-            paint(cr, c, look);
-            starPath(cr, cx + r * 0.45, cy - r * 0.3, r * 0.42, r * 0.2, 5, 15);
-            paint(cr, pal::yellow, look);
-            break;
-        case 3: {  // sprinkles
-            Rng rng(std::uint32_t(31 + colour));
-            for (int i = 0; i < 16; ++i) {
-                const double a = rng.uniform(0, 2 * M_PI), d = std::sqrt(rng.uniform(0, 1)) * r * 0.85;
-                const double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d * 0.8;
-                const double t = rng.uniform(0, M_PI);
-                cairo_move_to(cr, x - std::cos(t) * r * 0.12, y - std::sin(t) * r * 0.12);
-                cairo_line_to(cr, x + std::cos(t) * r * 0.12, y + std::sin(t) * r * 0.12);
-                stroke(cr, pal::outline, r * 0.11 + 3);
-                cairo_move_to(cr, x - std::cos(t) * r * 0.12, y - std::sin(t) * r * 0.12);
-                cairo_line_to(cr, x + std::cos(t) * r * 0.12, y + std::sin(t) * r * 0.12);
-                stroke(cr, hex(kSweetColours[(i + colour) % 6]), r * 0.11);
-            }
-            break;
+    case 0: rosette(cr, cx, cy + r * 0.2, r * 0.95, colour == 0 ? hex(0xfffaf0) : c.lighter(0.35)); break;
+    case 1: // heart candies
+        heartPath(cr, cx - r * 0.35, cy + r * 0.1, r * 0.7);
+        paint(cr, c, look);
+        heartPath(cr, cx + r * 0.4, cy - r * 0.15, r * 0.6);
+        paint(cr, c.lighter(0.3), look);
+        break;
+    case 2: // star candies
+        starPath(cr, cx - r * 0.3, cy + r * 0.15, r * 0.6, r * 0.28, 5, -10);
+        paint(cr, c, look);
+        starPath(cr, cx + r * 0.45, cy - r * 0.3, r * 0.42, r * 0.2, 5, 15);
+        paint(cr, pal::yellow, look);
+        break;
+    case 3: { // sprinkles
+        Rng rng(std::uint32_t(31 + colour));
+        for (int i = 0; i < 16; ++i) {
+            const double a = rng.uniform(0, 2 * M_PI), d = std::sqrt(rng.uniform(0, 1)) * r * 0.85;
+            const double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d * 0.8;
+            const double t = rng.uniform(0, M_PI);
+            cairo_move_to(cr, x - std::cos(t) * r * 0.12, y - std::sin(t) * r * 0.12);
+            cairo_line_to(cr, x + std::cos(t) * r * 0.12, y + std::sin(t) * r * 0.12);
+            stroke(cr, pal::outline, r * 0.11 + 3);
+            cairo_move_to(cr, x - std::cos(t) * r * 0.12, y - std::sin(t) * r * 0.12);
+            cairo_line_to(cr, x + std::cos(t) * r * 0.12, y + std::sin(t) * r * 0.12);
+            stroke(cr, hex(kSweetColours[(i + colour) % 6]), r * 0.11);
         }
-        case 4:  // chocolate curl
-            for (int i = 0; i < 3; ++i) {
-                cairo_save(cr);
-                cairo_translate(cr, cx + (i - 1) * r * 0.45, cy + (i % 2) * r * 0.2);
-                cairo_rotate(cr, -0.6 + i * 0.4);
-                rrectPath(cr, -r * 0.16, -r * 0.7, r * 0.32, r * 1.4, r * 0.16);
-                cairo_restore(cr);
-                paint(cr, colour % 2 ? hex(0xf4e6d0) : pal::chocolate, look);
-            }
-            break;
-        case 5:  // macaron
-            for (double dy : {r * 0.28, -r * 0.28}) {
-                ellipsePath(cr, cx, cy + dy, r * 0.9, r * 0.4);
-                paint(cr, c.lighter(0.2), look);
-            }
-            rrectPath(cr, cx - r * 0.8, cy - r * 0.12, r * 1.6, r * 0.24, r * 0.1);
-            paint(cr, hex(0xfff6ea), Look{line, 0.1, 0, 0});
-            break;
-        case 6:  // marshmallows
-            for (int i = 0; i < 2; ++i) {
-                rrectPath(cr, cx - r * 0.85 + i * r * 0.8, cy - r * 0.4 + i * r * 0.15, r * 0.8, r * 0.75, r * 0.25);
-                paint(cr, i ? c.lighter(0.5) : hex(0xfffaf4), look);
-            }
-            break;
-        case 7:  // wafer sticks
-            for (int i = 0; i < 2; ++i) {
-                cairo_save(cr);
-                cairo_translate(cr, cx + (i ? r * 0.25 : -r * 0.25), cy);
-                cairo_rotate(cr, i ? 0.35 : -0.35);
-                rrectPath(cr, -r * 0.15, -r * 0.95, r * 0.3, r * 1.9, r * 0.12);
-                cairo_restore(cr);
-                paint(cr, hex(0xe8b060), look);
-            }
-            break;
-        case 8:  // cherry on cream
-            rosette(cr, cx, cy + r * 0.35, r * 0.75, hex(0xfffaf0));
-            ellipsePath(cr, cx, cy - r * 0.35, r * 0.34, r * 0.32);
-            paint(cr, pal::red, look);
-            cairo_move_to(cr, cx, cy - r * 0.62);
-            cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.85, cx + r * 0.3, cy - r * 0.95, cx + r * 0.4, cy - r * 0.98);
-            stroke(cr, pal::outline, 3);
-            break;
-        case 9: {  // sugar pearls
-            for (int i = 0; i < 7; ++i) {
-                const double a = i * 2 * M_PI / 6;
-                const double x = i == 6 ? cx : cx + std::cos(a) * r * 0.55, y = i == 6 ? cy : cy + std::sin(a) * r * 0.5;
-                ellipsePath(cr, x, y, r * 0.24, r * 0.24);
-                paint(cr, colour % 2 ? hex(0xfff4dc) : c.lighter(0.4), Look{line, 0.2, 0, 0.7});
-            }
-            break;
+        break;
+    }
+    case 4: // chocolate curl
+        for (int i = 0; i < 3; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + (i - 1) * r * 0.45, cy + (i % 2) * r * 0.2);
+            cairo_rotate(cr, -0.6 + i * 0.4);
+            rrectPath(cr, -r * 0.16, -r * 0.7, r * 0.32, r * 1.4, r * 0.16);
+            cairo_restore(cr);
+            paint(cr, colour % 2 ? hex(0xf4e6d0) : pal::chocolate, look);
         }
-        case 10:  // lollipop
-            cairo_move_to(cr, cx, cy + r * 0.1);
-            cairo_line_to(cr, cx, cy + r * 1.0);
-            stroke(cr, pal::outline, r * 0.14 + 5);
-            cairo_move_to(cr, cx, cy + r * 0.1);
-            cairo_line_to(cr, cx, cy + r * 1.0);
-            stroke(cr, pal::white, r * 0.14);
-            ellipsePath(cr, cx, cy - r * 0.25, r * 0.62, r * 0.62);
-            paint(cr, c, look);
-            cairo_new_path(cr);
-            for (double t = 0; t < 5 * M_PI; t += 0.2) {
-                const double rr = r * 0.55 * t / (5 * M_PI);
-                cairo_line_to(cr, cx + std::cos(t) * rr, cy - r * 0.25 + std::sin(t) * rr);
-            }
-            stroke(cr, pal::white, r * 0.09);
-            break;
-        case 11:  // gummy bear
-            ellipsePath(cr, cx, cy + r * 0.3, r * 0.52, r * 0.55);
-            ellipsePath(cr, cx, cy - r * 0.4, r * 0.4, r * 0.36);
-            for (int s = -1; s <= 1; s += 2) {
-                ellipsePath(cr, cx + s * r * 0.3, cy - r * 0.72, r * 0.15, r * 0.15);
-                ellipsePath(cr, cx + s * r * 0.5, cy + r * 0.1, r * 0.18, r * 0.14);
-                ellipsePath(cr, cx + s * r * 0.3, cy + r * 0.85, r * 0.2, r * 0.15);
-            }
-            paint(cr, c.withAlpha(0.9), Look{line, 0.15, 0, 0.65});
-            ellipsePath(cr, cx - r * 0.14, cy - r * 0.42, r * 0.05, r * 0.05);
-            ellipsePath(cr, cx + r * 0.14, cy - r * 0.42, r * 0.05, r * 0.05);
-            setColor(cr, pal::outline);
-            cairo_fill(cr);
-            break;
-        case 12: {  // sugar flower
-            for (int i = 0; i < 5; ++i) {
-                const double a = -M_PI / 2 + i * 2 * M_PI / 5;
-                ellipsePath(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5, r * 0.38, r * 0.38);
-                paint(cr, c.lighter(0.25), look);
-            }
-            ellipsePath(cr, cx, cy, r * 0.3, r * 0.3);
-            paint(cr, pal::yellow, look);
-            break;
-        }
-        case 13:  // mint leaves
-            drawLeaf(cr, cx - r * 0.1, cy + r * 0.3, r * 0.95, -2.4, hex(0x5cc85a), line);
-            drawLeaf(cr, cx + r * 0.05, cy + r * 0.3, r * 0.95, -0.7, hex(0x4caf50), line);
-            break;
-        case 14:  // chocolate chips
-            for (int i = 0; i < 4; ++i) {
-                const double x = cx + (i % 2 ? 0.35 : -0.35) * r, y = cy + (i / 2 ? 0.3 : -0.3) * r;
-                cairo_move_to(cr, x, y - r * 0.38);
-                cairo_curve_to(cr, x + r * 0.1, y - r * 0.1, x + r * 0.38, y + r * 0.1, x + r * 0.3, y + r * 0.25);
-                cairo_curve_to(cr, x + r * 0.1, y + r * 0.35, x - r * 0.1, y + r * 0.35, x - r * 0.3, y + r * 0.25);
-                cairo_curve_to(cr, x - r * 0.38, y + r * 0.1, x - r * 0.1, y - r * 0.1, x, y - r * 0.38);
-                paint(cr, colour % 2 ? hex(0xfff0dc) : pal::chocolate, look);
-            }
-            break;
-        case 15:  // candy wrapped
-            cairo_move_to(cr, cx - r * 0.45, cy);
-            cairo_line_to(cr, cx - r * 0.95, cy - r * 0.4);
-            cairo_line_to(cr, cx - r * 0.95, cy + r * 0.4);
-            cairo_close_path(cr);
-            cairo_move_to(cr, cx + r * 0.45, cy);
-            cairo_line_to(cr, cx + r * 0.95, cy - r * 0.4);
-            cairo_line_to(cr, cx + r * 0.95, cy + r * 0.4);
-            cairo_close_path(cr);
+        break;
+    case 5: // macaron
+        for (double dy : {r * 0.28, -r * 0.28}) {
+            ellipsePath(cr, cx, cy + dy, r * 0.9, r * 0.4);
             paint(cr, c.lighter(0.2), look);
-            ellipsePath(cr, cx, cy, r * 0.52, r * 0.42);
-            paint(cr, c, look);
-            cairo_move_to(cr, cx - r * 0.25, cy - r * 0.3);
-            cairo_line_to(cr, cx + r * 0.05, cy + r * 0.38);
-            cairo_move_to(cr, cx + r * 0.1, cy - r * 0.38);
-            cairo_line_to(cr, cx + r * 0.35, cy + r * 0.2);
-            stroke(cr, pal::white, r * 0.08);
-            break;
-        default:  // cream swirl
-            cairo_move_to(cr, cx - r * 0.9, cy + r * 0.6);
-            cairo_curve_to(cr, cx - r * 1.0, cy + r * 0.1, cx - r * 0.4, cy, cx, cy + r * 0.05);
-            cairo_curve_to(cr, cx - r * 0.75, cy - r * 0.1, cx - r * 0.5, cy - r * 0.55, cx, cy - r * 0.5);
-            cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.6, cx - r * 0.1, cy - r * 0.95, cx + r * 0.15, cy - r * 0.98);
-            cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.75, cx + r * 0.6, cy - r * 0.6, cx + r * 0.5, cy - r * 0.35);
-            cairo_curve_to(cr, cx + r * 0.95, cy - r * 0.2, cx + r * 0.8, cy + r * 0.1, cx + r * 0.5, cy + r * 0.1);
-            cairo_curve_to(cr, cx + r * 1.0, cy + r * 0.15, cx + r * 1.0, cy + r * 0.55, cx + r * 0.9, cy + r * 0.6);
-            cairo_close_path(cr);
-            paint(cr, colour == 0 ? hex(0xfffaf0) : c.lighter(0.4), look);
-            break;
+        }
+        rrectPath(cr, cx - r * 0.8, cy - r * 0.12, r * 1.6, r * 0.24, r * 0.1);
+        paint(cr, hex(0xfff6ea), Look{line, 0.1, 0, 0});
+        break;
+    case 6: // marshmallows
+        for (int i = 0; i < 2; ++i) {
+            rrectPath(cr, cx - r * 0.85 + i * r * 0.8, cy - r * 0.4 + i * r * 0.15, r * 0.8, r * 0.75, r * 0.25);
+            paint(cr, i ? c.lighter(0.5) : hex(0xfffaf4), look);
+        }
+        break;
+    case 7: // wafer sticks
+        for (int i = 0; i < 2; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, cx + (i ? r * 0.25 : -r * 0.25), cy);
+            cairo_rotate(cr, i ? 0.35 : -0.35);
+            rrectPath(cr, -r * 0.15, -r * 0.95, r * 0.3, r * 1.9, r * 0.12);
+            cairo_restore(cr);
+            paint(cr, hex(0xe8b060), look);
+        }
+        break;
+    case 8: // cherry on cream
+        rosette(cr, cx, cy + r * 0.35, r * 0.75, hex(0xfffaf0));
+        ellipsePath(cr, cx, cy - r * 0.35, r * 0.34, r * 0.32);
+        paint(cr, pal::red, look);
+        cairo_move_to(cr, cx, cy - r * 0.62);
+        cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.85, cx + r * 0.3, cy - r * 0.95, cx + r * 0.4, cy - r * 0.98);
+        stroke(cr, pal::outline, 3);
+        break;
+    case 9: { // sugar pearls
+        for (int i = 0; i < 7; ++i) {
+            const double a = i * 2 * M_PI / 6;
+            const double x = i == 6 ? cx : cx + std::cos(a) * r * 0.55, y = i == 6 ? cy : cy + std::sin(a) * r * 0.5;
+            ellipsePath(cr, x, y, r * 0.24, r * 0.24);
+            paint(cr, colour % 2 ? hex(0xfff4dc) : c.lighter(0.4), Look{line, 0.2, 0, 0.7});
+        }
+        break;
+    }
+    case 10: // lollipop
+        cairo_move_to(cr, cx, cy + r * 0.1);
+        cairo_line_to(cr, cx, cy + r * 1.0);
+        stroke(cr, pal::outline, r * 0.14 + 5);
+        cairo_move_to(cr, cx, cy + r * 0.1);
+        cairo_line_to(cr, cx, cy + r * 1.0);
+        stroke(cr, pal::white, r * 0.14);
+        ellipsePath(cr, cx, cy - r * 0.25, r * 0.62, r * 0.62);
+        paint(cr, c, look);
+        cairo_new_path(cr);
+        for (double t = 0; t < 5 * M_PI; t += 0.2) {
+            const double rr = r * 0.55 * t / (5 * M_PI);
+            cairo_line_to(cr, cx + std::cos(t) * rr, cy - r * 0.25 + std::sin(t) * rr);
+        }
+        stroke(cr, pal::white, r * 0.09);
+        break;
+    case 11: // gummy bear
+        ellipsePath(cr, cx, cy + r * 0.3, r * 0.52, r * 0.55);
+        ellipsePath(cr, cx, cy - r * 0.4, r * 0.4, r * 0.36);
+        for (int s = -1; s <= 1; s += 2) {
+            ellipsePath(cr, cx + s * r * 0.3, cy - r * 0.72, r * 0.15, r * 0.15);
+            ellipsePath(cr, cx + s * r * 0.5, cy + r * 0.1, r * 0.18, r * 0.14);
+            ellipsePath(cr, cx + s * r * 0.3, cy + r * 0.85, r * 0.2, r * 0.15);
+        }
+        paint(cr, c.withAlpha(0.9), Look{line, 0.15, 0, 0.65});
+        ellipsePath(cr, cx - r * 0.14, cy - r * 0.42, r * 0.05, r * 0.05);
+        ellipsePath(cr, cx + r * 0.14, cy - r * 0.42, r * 0.05, r * 0.05);
+        setColor(cr, pal::outline);
+        cairo_fill(cr);
+        break;
+    case 12: { // sugar flower
+        for (int i = 0; i < 5; ++i) {
+            const double a = -M_PI / 2 + i * 2 * M_PI / 5;
+            ellipsePath(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5, r * 0.38, r * 0.38);
+            paint(cr, c.lighter(0.25), look);
+        }
+        ellipsePath(cr, cx, cy, r * 0.3, r * 0.3);
+        paint(cr, pal::yellow, look);
+        break;
+    }
+    case 13: // mint leaves
+        drawLeaf(cr, cx - r * 0.1, cy + r * 0.3, r * 0.95, -2.4, hex(0x5cc85a), line);
+        drawLeaf(cr, cx + r * 0.05, cy + r * 0.3, r * 0.95, -0.7, hex(0x4caf50), line);
+        break;
+    case 14: // chocolate chips
+        for (int i = 0; i < 4; ++i) {
+            const double x = cx + (i % 2 ? 0.35 : -0.35) * r, y = cy + (i / 2 ? 0.3 : -0.3) * r;
+            cairo_move_to(cr, x, y - r * 0.38);
+            cairo_curve_to(cr, x + r * 0.1, y - r * 0.1, x + r * 0.38, y + r * 0.1, x + r * 0.3, y + r * 0.25);
+            cairo_curve_to(cr, x + r * 0.1, y + r * 0.35, x - r * 0.1, y + r * 0.35, x - r * 0.3, y + r * 0.25);
+            cairo_curve_to(cr, x - r * 0.38, y + r * 0.1, x - r * 0.1, y - r * 0.1, x, y - r * 0.38);
+            paint(cr, colour % 2 ? hex(0xfff0dc) : pal::chocolate, look);
+        }
+        break;
+    case 15: // candy wrapped
+        cairo_move_to(cr, cx - r * 0.45, cy);
+        cairo_line_to(cr, cx - r * 0.95, cy - r * 0.4);
+        cairo_line_to(cr, cx - r * 0.95, cy + r * 0.4);
+        cairo_close_path(cr);
+        cairo_move_to(cr, cx + r * 0.45, cy);
+        cairo_line_to(cr, cx + r * 0.95, cy - r * 0.4);
+        cairo_line_to(cr, cx + r * 0.95, cy + r * 0.4);
+        cairo_close_path(cr);
+        paint(cr, c.lighter(0.2), look);
+        ellipsePath(cr, cx, cy, r * 0.52, r * 0.42);
+        paint(cr, c, look);
+        cairo_move_to(cr, cx - r * 0.25, cy - r * 0.3);
+        cairo_line_to(cr, cx + r * 0.05, cy + r * 0.38);
+        cairo_move_to(cr, cx + r * 0.1, cy - r * 0.38);
+        cairo_line_to(cr, cx + r * 0.35, cy + r * 0.2);
+        stroke(cr, pal::white, r * 0.08);
+        break;
+    default: // cream swirl
+        cairo_move_to(cr, cx - r * 0.9, cy + r * 0.6);
+        cairo_curve_to(cr, cx - r * 1.0, cy + r * 0.1, cx - r * 0.4, cy, cx, cy + r * 0.05);
+        cairo_curve_to(cr, cx - r * 0.75, cy - r * 0.1, cx - r * 0.5, cy - r * 0.55, cx, cy - r * 0.5);
+        cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.6, cx - r * 0.1, cy - r * 0.95, cx + r * 0.15, cy - r * 0.98);
+        cairo_curve_to(cr, cx + r * 0.1, cy - r * 0.75, cx + r * 0.6, cy - r * 0.6, cx + r * 0.5, cy - r * 0.35);
+        cairo_curve_to(cr, cx + r * 0.95, cy - r * 0.2, cx + r * 0.8, cy + r * 0.1, cx + r * 0.5, cy + r * 0.1);
+        cairo_curve_to(cr, cx + r * 1.0, cy + r * 0.15, cx + r * 1.0, cy + r * 0.55, cx + r * 0.9, cy + r * 0.6);
+        cairo_close_path(cr);
+        paint(cr, colour == 0 ? hex(0xfffaf0) : c.lighter(0.4), look);
+        break;
     }
 }
 
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
-void drawRosette(cairo_t* cr, double cx, double cy, double r, const Color& c) { rosette(cr, cx, cy, r, c); }
-}  // namespace artgen
+void drawRosette(cairo_t* cr, double cx, double cy, double r, const Color& c)
+{
+    rosette(cr, cx, cy, r, c);
+}
+} // namespace artgen

@@ -15,7 +15,7 @@ void iconHome(cairo_t* cr, double cx, double cy, double s);
 void iconNote(cairo_t* cr, double cx, double cy, double s);
 void iconSlash(cairo_t* cr, double cx, double cy, double s);
 void iconForkSpoon(cairo_t* cr, double cx, double cy, double s);
-void iconArrow(cairo_t* cr, double cx, double cy, double s);  // points right
+void iconArrow(cairo_t* cr, double cx, double cy, double s); // points right
 void iconUndo(cairo_t* cr, double cx, double cy, double s);
 void iconTurn(cairo_t* cr, double cx, double cy, double s, bool clockwise);
 void iconZoom(cairo_t* cr, double cx, double cy, double s, bool plus);
@@ -38,19 +38,19 @@ void drawTopping(cairo_t* cr, int topping, double cx, double cy, double r, bool 
 inline constexpr int kCreamColours = 16;
 Color creamColor(int index);
 
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
 // A leaf from (x, y) pointing along angle (radians), len long.
 void drawLeaf(cairo_t* cr, double x, double y, double len, double angle, const Color& c, double line);
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
 // The juice glass of the juice bar on a w x h canvas: the glass drawn over its fill, and the fill itself (the
 // juice standing in the glass, filling the inside from the bottom to the brim).
 void drawGlass(cairo_t* cr, double w, double h);
 void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice);
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
 // Sweets and cream decorations, 0-based kinds; colour picks one of several colourings of the same kind.
@@ -60,9 +60,9 @@ void drawSweet(cairo_t* cr, int kind, int colour, double cx, double cy, double r
 void drawCreamDab(cairo_t* cr, double cx, double cy, double r, const Color& c);
 // A piping bag filled with cream of that colour.
 void drawPipingBag(cairo_t* cr, double cx, double cy, double r, const Color& c);
-}  // namespace artgen
+} // namespace artgen
 
 namespace artgen {
 // A piped cream rosette of any colour.
 void drawRosette(cairo_t* cr, double cx, double cy, double r, const Color& c);
-}  // namespace artgen
+} // namespace artgen

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "art/kit.hpp"
 #include "art/dishes.hpp"
+#include "art/kit.hpp"
 #include "content.hpp"
 
 namespace artgen {
@@ -16,7 +16,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kDesignW = 2334, kDesignH = 750;
 
-void bunting(cairo_t* cr, double w, double y0, double sag, double flagW) {
+void bunting(cairo_t* cr, double w, double y0, double sag, double flagW)
+{
     static const std::uint32_t colours[] = {0xe8413c, 0xffd23f, 0x3fa7e8, 0x6cc24a, 0xff8fb8, 0xf7902a};
     const double span = flagW * 9;
     int k = 0;
@@ -37,7 +38,8 @@ void bunting(cairo_t* cr, double w, double y0, double sag, double flagW) {
     }
 }
 
-void menuBackground(cairo_t* cr, double w, double h) {
+void menuBackground(cairo_t* cr, double w, double h)
+{
     cairo_rectangle(cr, 0, 0, w, h);
     gradientFill(cr, hex(0xffe3c9), hex(0xffcfa8));
     for (double x = 0; x < w; x += 80) {
@@ -110,7 +112,8 @@ void menuBackground(cairo_t* cr, double w, double h) {
     }
 }
 
-TextStyle titleStyle(const std::string& font, double size) {
+TextStyle titleStyle(const std::string& font, double size)
+{
     TextStyle s;
     s.font = font;
     s.size = size;
@@ -122,7 +125,8 @@ TextStyle titleStyle(const std::string& font, double size) {
 
 // A title: ribbon-free big lettering with a soft coloured halo and a second outline.
 void title(cairo_t* cr, double w, double h, const std::string& big, const std::string& bigFont, double bigSize,
-           const std::string& small, const std::string& smallFont, double smallSize) {
+           const std::string& small, const std::string& smallFont, double smallSize)
+{
     const double bigY = small.empty() ? h / 2 : h * 0.4;
     TextStyle halo = titleStyle(bigFont, bigSize);
     halo.lineWidth = 14;
@@ -155,7 +159,8 @@ void title(cairo_t* cr, double w, double h, const std::string& big, const std::s
     }
 }
 
-void sceneButton(cairo_t* cr, double w, double h, const Color& rim, void (*dish)(cairo_t*, double, double, double)) {
+void sceneButton(cairo_t* cr, double w, double h, const Color& rim, void (*dish)(cairo_t*, double, double, double))
+{
     const double cx = w / 2, cy = h / 2 - 4, r = std::min(w, h) / 2 - 8;
     shadow(cr, cx, cy + r * 0.92, r * 0.8, r * 0.16, 0.3);
     ellipsePath(cr, cx, cy + 6, r, r);
@@ -167,8 +172,8 @@ void sceneButton(cairo_t* cr, double w, double h, const Color& rim, void (*dish)
     dish(cr, cx, cy + r * 0.04, r * 0.66);
 }
 
-void langButton(cairo_t* cr, double w, double h, const Color& base, const std::string& label,
-                const std::string& font) {
+void langButton(cairo_t* cr, double w, double h, const Color& base, const std::string& label, const std::string& font)
+{
     buttonBaseRect(cr, w, h, base, 26);
     TextStyle s;
     s.font = font;
@@ -176,22 +181,29 @@ void langButton(cairo_t* cr, double w, double h, const Color& base, const std::s
     s.fill = pal::white;
     s.lineWidth = 4;
     const double fit = (w - 34) / textSize(label, s).x;
-    if (fit < 1) s.size *= fit;
+    if (fit < 1)
+        s.size *= fit;
     text(cr, label, w / 2, h / 2 - 5, s);
 }
 
-Json layoutRule(const char* hRule, const char* vRule, double hMargin, double vMargin) {
+Json layoutRule(const char* hRule, const char* vRule, double hMargin, double vMargin)
+{
     Json rule;
     rule["h"] = hRule;
     rule["v"] = vRule;
-    if (std::string(hRule) == "left" || std::string(hRule) == "center") rule["left"] = hMargin;
-    if (std::string(hRule) == "right") rule["right"] = hMargin;
-    if (std::string(vRule) == "top") rule["top"] = vMargin;
-    if (std::string(vRule) == "bottom" || std::string(vRule) == "center") rule["bottom"] = vMargin;
+    if (std::string(hRule) == "left" || std::string(hRule) == "center")
+        rule["left"] = hMargin;
+    if (std::string(hRule) == "right")
+        rule["right"] = hMargin;
+    if (std::string(vRule) == "top")
+        rule["top"] = vMargin;
+    if (std::string(vRule) == "bottom" || std::string(vRule) == "center")
+        rule["bottom"] = vMargin;
     return rule;
 }
 
-std::string menuLayout() {
+std::string menuLayout()
+{
     Json root;
     root["kind"] = "node";
     root["name"] = "root";
@@ -299,7 +311,8 @@ std::string menuLayout() {
     return doc.dump(2) + "\n";
 }
 
-void diningWall(cairo_t* cr, double w, double h) {
+void diningWall(cairo_t* cr, double w, double h)
+{
     cairo_rectangle(cr, 0, 0, w, h);
     gradientFill(cr, hex(0xd9f0e6), hex(0xc2e6d8));
     for (double x = 0; x < w; x += 60) {
@@ -332,7 +345,8 @@ void diningWall(cairo_t* cr, double w, double h) {
     }
 }
 
-void tableFront(cairo_t* cr, double w, double h) {
+void tableFront(cairo_t* cr, double w, double h)
+{
     // Seen from the children's side: the far edge at the top, the tablecloth hanging at the front.
     const double front = h * 0.72;
     cairo_move_to(cr, 0, 14);
@@ -360,7 +374,8 @@ void tableFront(cairo_t* cr, double w, double h) {
     cairo_move_to(cr, 0, front - 4);
     cairo_line_to(cr, w, front - 4);
     cairo_line_to(cr, w, h - 20);
-    for (double x = w; x > 0; x -= 40) cairo_curve_to(cr, x - 10, h, x - 30, h, x - 40, h - 20);
+    for (double x = w; x > 0; x -= 40)
+        cairo_curve_to(cr, x - 10, h, x - 30, h, x - 40, h - 20);
     cairo_close_path(cr);
     paint(cr, hex(0xff7a7a), Look{4, 0.18, 8, 0});
     for (double x = 20; x < w; x += 40) {
@@ -373,9 +388,10 @@ void tableFront(cairo_t* cr, double w, double h) {
     stroke(cr, pal::outline, 4);
 }
 
-}  // namespace
+} // namespace
 
-void addMainMenu(Content& c) {
+void addMainMenu(Content& c)
+{
     c.image("mainScene/menu_bg.png", kDesignW, kDesignH, menuBackground);
     c.image("mainScene/title.png", 760, 230, [](cairo_t* cr, double w, double h) {
         title(cr, w, h, "Velmora", "DejaVu Sans Bold", 130, "维尔莫拉 · 节日厨房", "Noto Sans CJK SC Bold", 40);
@@ -386,9 +402,8 @@ void addMainMenu(Content& c) {
     c.image("mainScene/ch_title.png", 760, 230, [](cairo_t* cr, double w, double h) {
         title(cr, w, h, "维尔莫拉", "Noto Sans CJK SC Black", 120, "节日厨房", "Noto Sans CJK SC Bold", 44);
     });
-    c.image("mainScene/btn_turkey.png", 190, 190, [](cairo_t* cr, double w, double h) {
-        sceneButton(cr, w, h, hex(0xf7902a), iconTurkeyDish);
-    });
+    c.image("mainScene/btn_turkey.png", 190, 190,
+            [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xf7902a), iconTurkeyDish); });
     c.image("mainScene/btn_pie.png", 190, 190,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xe8413c), iconPieDish); });
     c.image("mainScene/btn_table.png", 210, 210,
@@ -415,4 +430,4 @@ void addMainMenu(Content& c) {
     c.image("mainScene/mainBG1.png", 960, 310, tableFront);
 }
 
-}  // namespace artgen
+} // namespace artgen

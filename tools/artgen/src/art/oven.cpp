@@ -15,7 +15,8 @@ constexpr double kCavityX0 = 60, kCavityX1 = 600, kCavityY0 = 90, kCavityY1 = 47
 // The door covers the cavity with a frame around it; it hinges at its bottom edge.
 constexpr double kDoorX0 = 40, kDoorX1 = 620, kDoorTop = 70, kHinge = 490;
 
-void ovenBody(cairo_t* cr, double w, double h) {
+void ovenBody(cairo_t* cr, double w, double h)
+{
     shadow(cr, w / 2, h - 14, w * 0.47, 16, 0.3);
     for (double x : {70.0, w - 70}) {
         rrectPath(cr, x - 26, h - 40, 52, 34, 10);
@@ -78,7 +79,8 @@ void ovenBody(cairo_t* cr, double w, double h) {
 // from above, so a door lying open shows its inside below the hinge.
 struct DoorView {
     double angle;
-    Pt at(double u, double t) const {
+    Pt at(double u, double t) const
+    {
         const double a = angle * M_PI / 180, height = kHinge - kDoorTop;
         const double z = t * std::sin(a);
         const double y = kHinge - t * height * (std::cos(a) - 0.28 * std::sin(a));
@@ -86,7 +88,8 @@ struct DoorView {
         const double cx = (kDoorX0 + kDoorX1) / 2;
         return {cx - half + u * half * 2, y};
     }
-    void quad(cairo_t* cr, double u0, double t0, double u1, double t1) const {
+    void quad(cairo_t* cr, double u0, double t0, double u1, double t1) const
+    {
         const Pt a = at(u0, t0), b = at(u1, t0), c = at(u1, t1), d = at(u0, t1);
         cairo_move_to(cr, a.x, a.y);
         cairo_line_to(cr, b.x, b.y);
@@ -96,7 +99,8 @@ struct DoorView {
     }
 };
 
-void door(cairo_t* cr, double angle) {
+void door(cairo_t* cr, double angle)
+{
     const DoorView v{angle};
     const double a = angle * M_PI / 180;
     const bool outside = std::cos(a) - 0.28 * std::sin(a) > 0;
@@ -148,7 +152,8 @@ void door(cairo_t* cr, double angle) {
     }
 }
 
-void heater(cairo_t* cr, double w, double h, bool on) {
+void heater(cairo_t* cr, double w, double h, bool on)
+{
     if (on) {
         cairo_save(cr);
         cairo_scale(cr, 1, h / w * 2.2);
@@ -169,7 +174,8 @@ void heater(cairo_t* cr, double w, double h, bool on) {
     }
 }
 
-void trayBack(cairo_t* cr, double w, double h) {
+void trayBack(cairo_t* cr, double w, double h)
+{
     // The bottom strip stays empty: the tray's front wall (kaopan2) hangs there.
     h -= 55;
     rrectPath(cr, 6, 6, w - 12, h - 12, 36);
@@ -182,7 +188,8 @@ void trayBack(cairo_t* cr, double w, double h) {
     stroke(cr, Color{1, 1, 1, 0.35}, 6);
 }
 
-void trayFront(cairo_t* cr, double w, double h) {
+void trayFront(cairo_t* cr, double w, double h)
+{
     for (double x : {34.0, w - 34}) {
         rrectPath(cr, x - 30, h * 0.28, 60, h * 0.44, 18);
         paint(cr, pal::darkSteel, Look{4, 0.2, 0, 0.3});
@@ -203,7 +210,8 @@ void trayFront(cairo_t* cr, double w, double h) {
     stroke(cr, Color{1, 1, 1, 0.7}, 5);
 }
 
-void dial(cairo_t* cr, double w, double h) {
+void dial(cairo_t* cr, double w, double h)
+{
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 6;
     ellipsePath(cr, cx, cy + 4, r, r);
     flat(cr, hex(0xb0b8c0), 4);
@@ -220,7 +228,8 @@ void dial(cairo_t* cr, double w, double h) {
     stroke(cr, hex(0xd0d6dc), 3);
 }
 
-void dialHand(cairo_t* cr, double w, double h) {
+void dialHand(cairo_t* cr, double w, double h)
+{
     // Used both as the sweep (its faint disc, revealed as a wedge) and as the turning pointer.
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 6;
     ellipsePath(cr, cx, cy, r * 0.88, r * 0.88);
@@ -237,9 +246,10 @@ void dialHand(cairo_t* cr, double w, double h) {
     paint(cr, hex(0xfff0e0), Look{3, 0.1, 0, 0});
 }
 
-}  // namespace
+} // namespace
 
-void addOven(Content& c) {
+void addOven(Content& c)
+{
     c.image("kaoxiang/kaoxiang.png", kOvenW, kOvenH, ovenBody);
     c.image("kaoxiang/kaopan1.png", 620, 330, trayBack);
     c.image("kaoxiang/kaopan2.png", 640, 110, trayFront);
@@ -263,4 +273,4 @@ void addOven(Content& c) {
         .animation("onoff", 0.5, {"kaoxiang_light_off.png", "kaoxiang_light_on.png"});
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -10,15 +10,17 @@ namespace {
 
 const Color kFilling = hex(0xffd27a);
 
-void pickerCard(cairo_t* cr, double w, double h, const Color& tint) {
+void pickerCard(cairo_t* cr, double w, double h, const Color& tint)
+{
     rrectPath(cr, 8, 6, w - 16, h - 12, 20);
     setColor(cr, tint.withAlpha(0.35));
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
-void addPie(Content& c) {
+void addPie(Content& c)
+{
     Atlas& atlas = c.atlas("paiScene/pai.plist");
     atlas.frame("pai1.png", 560, 440, [](cairo_t* cr, double w, double h) { drawPie(cr, w, h, false, kFilling); });
     atlas.frame("pai_baked.png", 560, 440, [](cairo_t* cr, double w, double h) { drawPie(cr, w, h, true, kFilling); });
@@ -29,7 +31,8 @@ void addPie(Content& c) {
             drawTopping(cr, i, w / 2, h / 2, 44, false);
         });
         const std::string name = fmt("pailater%02d.png", i + 1);
-        atlas.frame(name, 100, 100, [i](cairo_t* cr, double w, double h) { drawTopping(cr, i, w / 2, h / 2, 44, true); });
+        atlas.frame(name, 100, 100,
+                    [i](cairo_t* cr, double w, double h) { drawTopping(cr, i, w / 2, h / 2, 44, true); });
         baked.push_back(name);
     }
     for (int i = 0; i < kCreamColours; ++i) {
@@ -39,9 +42,8 @@ void addPie(Content& c) {
             drawCreamDab(cr, w * 0.72, h * 0.62, 24, creamColor(i));
         });
         const std::string brush = fmt("naiyou_brush%02d.png", i + 1);
-        atlas.frame(brush, 120, 120, [i](cairo_t* cr, double w, double h) {
-            drawCreamDab(cr, w / 2, h / 2, w * 0.44, creamColor(i));
-        });
+        atlas.frame(brush, 120, 120,
+                    [i](cairo_t* cr, double w, double h) { drawCreamDab(cr, w / 2, h / 2, w * 0.44, creamColor(i)); });
         brushes.push_back(brush);
     }
     // Decorations are placed on the pie with the same picture the picker shows.
@@ -56,4 +58,4 @@ void addPie(Content& c) {
         .animation("naiyou", 0.1, brushes);
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -11,14 +11,14 @@ namespace {
 
 struct Kid {
     Color skin, hair, shirt;
-    int hairStyle;  // 0 pigtails, 1 spiky, 2 curls
+    int hairStyle; // 0 pigtails, 1 spiky, 2 curls
     bool freckles;
 };
 
 struct Pose {
     double headDy = 0, headTilt = 0;
-    int mouth = 0;  // 0 smile, 1 laughing, 2 grin
-    int eyes = 0;   // 0 open, 1 happy arcs
+    int mouth = 0; // 0 smile, 1 laughing, 2 grin
+    int eyes = 0;  // 0 open, 1 happy arcs
     Pt left{62, 318}, right{218, 318};
 };
 
@@ -31,7 +31,8 @@ constexpr int kKidW = 280, kKidH = 320;
 // so that head, shoulders and hands still clear the table.
 constexpr int kKidHeights[3] = {kKidH, kKidH, 420};
 
-void arm(cairo_t* cr, double sx, double sy, const Pt& hand, const Kid& k) {
+void arm(cairo_t* cr, double sx, double sy, const Pt& hand, const Kid& k)
+{
     const double mx = (sx + hand.x) / 2 + (hand.x < sx ? -8 : 8), my = (sy + hand.y) / 2 + 6;
     cairo_move_to(cr, sx, sy);
     cairo_curve_to(cr, mx, my, mx, my, hand.x, hand.y);
@@ -43,7 +44,8 @@ void arm(cairo_t* cr, double sx, double sy, const Pt& hand, const Kid& k) {
     paint(cr, k.skin, Look{4, 0.15, 0, 0.3});
 }
 
-void hair(cairo_t* cr, const Kid& k, double cx, double cy, double r, bool back) {
+void hair(cairo_t* cr, const Kid& k, double cx, double cy, double r, bool back)
+{
     if (k.hairStyle == 0 && back) {
         for (int s = -1; s <= 1; s += 2) {
             ellipsePath(cr, cx + s * r * 1.08, cy + r * 0.1, r * 0.34, r * 0.42);
@@ -53,42 +55,45 @@ void hair(cairo_t* cr, const Kid& k, double cx, double cy, double r, bool back) 
         }
         return;
     }
-    if (back) return;
+    if (back)
+        return;
     switch (k.hairStyle) {
-        case 0:
-            cairo_move_to(cr, cx - r * 0.98, cy + r * 0.05);
-            cairo_curve_to(cr, cx - r * 1.05, cy - r * 1.15, cx + r * 1.05, cy - r * 1.15, cx + r * 0.98, cy + r * 0.05);
-            cairo_curve_to(cr, cx + r * 0.7, cy - r * 0.45, cx + r * 0.2, cy - r * 0.55, cx, cy - r * 0.45);
-            cairo_curve_to(cr, cx - r * 0.2, cy - r * 0.55, cx - r * 0.7, cy - r * 0.45, cx - r * 0.98, cy + r * 0.05);
-            cairo_close_path(cr);
-            paint(cr, k.hair, Look{4, 0.2, 0, 0.35});
-            break;
-        case 1: {
-            std::vector<Pt> pts;
-            for (int i = 0; i <= 8; ++i) {
-                const double a = M_PI * (1.0 + i / 8.0);
-                const double rr = r * (i % 2 ? 1.28 : 1.02);
-                pts.push_back({cx + std::cos(a) * rr, cy - r * 0.05 + std::sin(a) * rr});
-            }
-            cairo_move_to(cr, cx - r * 1.0, cy);
-            for (const Pt& p : pts) cairo_line_to(cr, p.x, p.y);
-            cairo_line_to(cr, cx + r * 1.0, cy);
-            cairo_curve_to(cr, cx + r * 0.6, cy - r * 0.5, cx - r * 0.6, cy - r * 0.5, cx - r * 1.0, cy);
-            cairo_close_path(cr);
-            paint(cr, k.hair, Look{4, 0.2, 0, 0.3});
-            break;
+    case 0:
+        cairo_move_to(cr, cx - r * 0.98, cy + r * 0.05);
+        cairo_curve_to(cr, cx - r * 1.05, cy - r * 1.15, cx + r * 1.05, cy - r * 1.15, cx + r * 0.98, cy + r * 0.05);
+        cairo_curve_to(cr, cx + r * 0.7, cy - r * 0.45, cx + r * 0.2, cy - r * 0.55, cx, cy - r * 0.45);
+        cairo_curve_to(cr, cx - r * 0.2, cy - r * 0.55, cx - r * 0.7, cy - r * 0.45, cx - r * 0.98, cy + r * 0.05);
+        cairo_close_path(cr);
+        paint(cr, k.hair, Look{4, 0.2, 0, 0.35});
+        break;
+    case 1: {
+        std::vector<Pt> pts;
+        for (int i = 0; i <= 8; ++i) {
+            const double a = M_PI * (1.0 + i / 8.0);
+            const double rr = r * (i % 2 ? 1.28 : 1.02);
+            pts.push_back({cx + std::cos(a) * rr, cy - r * 0.05 + std::sin(a) * rr});
         }
-        default:
-            for (int i = 0; i < 9; ++i) {
-                const double a = M_PI * (0.95 + i * 1.1 / 8);
-                ellipsePath(cr, cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92, r * 0.3, r * 0.3);
-                paint(cr, k.hair, Look{3.5, 0.2, 0, 0.3});
-            }
-            break;
+        cairo_move_to(cr, cx - r * 1.0, cy);
+        for (const Pt& p : pts)
+            cairo_line_to(cr, p.x, p.y);
+        cairo_line_to(cr, cx + r * 1.0, cy);
+        cairo_curve_to(cr, cx + r * 0.6, cy - r * 0.5, cx - r * 0.6, cy - r * 0.5, cx - r * 1.0, cy);
+        cairo_close_path(cr);
+        paint(cr, k.hair, Look{4, 0.2, 0, 0.3});
+        break;
+    }
+    default:
+        for (int i = 0; i < 9; ++i) {
+            const double a = M_PI * (0.95 + i * 1.1 / 8);
+            ellipsePath(cr, cx + std::cos(a) * r * 0.92, cy + std::sin(a) * r * 0.92, r * 0.3, r * 0.3);
+            paint(cr, k.hair, Look{3.5, 0.2, 0, 0.3});
+        }
+        break;
     }
 }
 
-void drawKid(cairo_t* cr, const Kid& k, const Pose& p, double height) {
+void drawKid(cairo_t* cr, const Kid& k, const Pose& p, double height)
+{
     const double cx = kKidW / 2.0, headY = 112 + p.headDy, r = 76;
     // Body.
     cairo_move_to(cr, cx - 70, 205);
@@ -165,7 +170,8 @@ void drawKid(cairo_t* cr, const Kid& k, const Pose& p, double height) {
     arm(cr, cx + 74, 228, p.right, k);
 }
 
-std::vector<Pose> laughPoses() {
+std::vector<Pose> laughPoses()
+{
     std::vector<Pose> out;
     for (int i = 0; i < 8; ++i) {
         Pose p;
@@ -183,7 +189,8 @@ std::vector<Pose> laughPoses() {
     return out;
 }
 
-std::vector<Pose> wavePoses() {
+std::vector<Pose> wavePoses()
+{
     std::vector<Pose> out;
     const double lift[8] = {0, 0.55, 1, 1, 1, 1, 1, 0.5};
     for (int i = 0; i < 8; ++i) {
@@ -199,7 +206,8 @@ std::vector<Pose> wavePoses() {
     return out;
 }
 
-std::vector<Pose> clapPoses() {
+std::vector<Pose> clapPoses()
+{
     std::vector<Pose> out;
     const double apart[6] = {70, 44, 16, 44, 70, 44};
     for (int i = 0; i < 6; ++i) {
@@ -214,7 +222,8 @@ std::vector<Pose> clapPoses() {
     return out;
 }
 
-void window(cairo_t* cr, double w, double h) {
+void window(cairo_t* cr, double w, double h)
+{
     rrectPath(cr, 30, 30, w - 60, h - 90, 24);
     paint(cr, hex(0xfff8ee), Look{5, 0.15, 10, 0});
     rrectPath(cr, 52, 52, w - 104, h - 134, 14);
@@ -264,7 +273,8 @@ void window(cairo_t* cr, double w, double h) {
     }
 }
 
-void slide(cairo_t* cr, double w, double h) {
+void slide(cairo_t* cr, double w, double h)
+{
     shadow(cr, w / 2, h - 12, w * 0.46, 12, 0.25);
     // Ladder at the right, chute down to the left.
     for (double x : {w * 0.72, w * 0.9}) {
@@ -285,7 +295,8 @@ void slide(cairo_t* cr, double w, double h) {
     paint(cr, pal::green, Look{4, 0.15, 0, 0.3});
 }
 
-void chair(cairo_t* cr, double w, double h) {
+void chair(cairo_t* cr, double w, double h)
+{
     const Color wood = hex(0xd9954f);
     for (double x : {w * 0.2, w * 0.8}) {
         rrectPath(cr, x - 10, h * 0.1, 20, h * 0.88, 8);
@@ -301,7 +312,8 @@ void chair(cairo_t* cr, double w, double h) {
     paint(cr, wood.darker(0.05), Look{4, 0.2, 0, 0.3});
 }
 
-void plate(cairo_t* cr, double w, double h, const Color& rim) {
+void plate(cairo_t* cr, double w, double h, const Color& rim)
+{
     shadow(cr, w / 2, h * 0.62, w * 0.5, h * 0.38, 0.25);
     ellipsePath(cr, w / 2, h * 0.46, w * 0.48, h * 0.4);
     paint(cr, rim, Look{4, 0.15, 0, 0.2});
@@ -311,7 +323,8 @@ void plate(cairo_t* cr, double w, double h, const Color& rim) {
     stroke(cr, hex(0xe8e0d8), 3);
 }
 
-void tableCup(cairo_t* cr, double w, double h) {
+void tableCup(cairo_t* cr, double w, double h)
+{
     // The juice fill (0.55 of the juice bar's cup) sits centred behind this picture, so the glass matches it.
     const double gw = 130 * 0.55, gh = 130 * 0.55;
     const double gx = (w - gw) / 2, gy = (h - gh) / 2;
@@ -334,7 +347,8 @@ void tableCup(cairo_t* cr, double w, double h) {
     stroke(cr, hex(0xff6fa8), 4.5);
 }
 
-void bite(cairo_t* cr, double w, double h) {
+void bite(cairo_t* cr, double w, double h)
+{
     // Only its shape matters: it is stamped into the dish's stencil and cuts the dish away.
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) * 0.42;
     std::vector<Pt> pts;
@@ -348,9 +362,10 @@ void bite(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
-void addTable(Content& c) {
+void addTable(Content& c)
+{
     c.image("eatScene/fangzi.png", 360, 390, window);
     c.image("eatScene/huati.png", 300, 300, slide);
     c.image("eatScene/yizi.png", 200, 330, chair);
@@ -370,9 +385,9 @@ void addTable(Content& c) {
             std::vector<std::string> frames;
             for (std::size_t f = 0; f < sets[v].size(); ++f) {
                 // Every animation starts from the same resting pose, so one frame serves them all.
-                const std::string name = f == 0 && v != 2 ? fmt("children%02d_rest.png", kid + 1)
-                                                          : fmt("children%02d_ani%02d", kid + 1, v + 1) +
-                                                                fmt("_%02d.png", int(f) + 1);
+                const std::string name =
+                    f == 0 && v != 2 ? fmt("children%02d_rest.png", kid + 1)
+                                     : fmt("children%02d_ani%02d", kid + 1, v + 1) + fmt("_%02d.png", int(f) + 1);
                 if (!(f == 0 && v == 1))
                     atlas.frame(name, kKidW, kKidHeights[kid], [kid, pose = sets[v][f]](cairo_t* cr, double, double h) {
                         drawKid(cr, kKids[kid], pose, h);
@@ -384,4 +399,4 @@ void addTable(Content& c) {
     }
 }
 
-}  // namespace artgen
+} // namespace artgen
