@@ -153,6 +153,16 @@ TEST_F(JniHelperTest, BridgeCallsClearAnExceptionAnEarlierCallLeftPending)
     env()->DeleteLocalRef(fail.classID);
 }
 
+// The JVM relies on its own SIGSEGV handler and on stopping threads for its collector; under the sanitizers that
+// only works with the ASAN_OPTIONS the test binary runs with.
+TEST_F(JniHelperTest, VMHandlesItsOwnSignalsAndCollectsGarbage)
+{
+    JniMethodInfo stress;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(stress, kGreeter, "stressVM", "(I)I"));
+    EXPECT_EQ(env()->CallStaticIntMethod(stress.classID, stress.methodID, 200000), 100000);
+    env()->DeleteLocalRef(stress.classID);
+}
+
 TEST_F(JniHelperTest, NativeThreadIsAttachedForItsCalls)
 {
     jint result = 0;

@@ -33,6 +33,24 @@ public class Greeter {
 
     public static void fail() { throw new IllegalStateException("thrown on purpose"); }
 
+    // Enough null dereferences for the JIT to compile them into implicit null checks, which the JVM catches as
+    // SIGSEGV in its own signal handler; then a full collection, which stops the native threads' Java work at
+    // safepoints. Returns the number of NullPointerExceptions caught.
+    public static int stressVM(int rounds) {
+        int caught = 0;
+        for (int i = 0; i < rounds; ++i) {
+            try {
+                caught += lengthOf(i % 2 == 0 ? null : "x") * 0;
+            } catch (NullPointerException e) {
+                ++caught;
+            }
+        }
+        System.gc();
+        return caught;
+    }
+
+    private static int lengthOf(String text) { return text.length(); }
+
     public String greet(String whom) {
         ++calls;
         return name + " greets " + whom;
