@@ -1,0 +1,19 @@
+#include "ve/platform/Application.h"
+#include "ve/platform/DesktopHost.h"
+
+#include <cstdio>
+
+namespace ve {
+
+int Application::run(int argc, char** argv)
+{
+    CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.exitNow) {
+        std::fputs(commandLine.message.c_str(), commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
+    }
+    DesktopHost host(commandLine.options);
+    return host.run(*this);
+}
+
+} // namespace ve

@@ -1,0 +1,6 @@
+#include "DemoApp.h"
+
+ve::Application* ve::createApplication()
+{
+    return new DemoApp();
+}
