@@ -45,7 +45,8 @@ void drawPage(const Page& page, const std::string& path, std::atomic<int>& error
                 cairo_fill(cr);
             }
         const int pw = cairo_image_surface_get_width(e.surface), ph = cairo_image_surface_get_height(e.surface);
-        const double k = std::min({1.0, double(kPictureBox) / pw, double(kPictureBox) / ph});
+        // Small pictures are shown enlarged, so that their details can be judged.
+        const double k = std::min({2.0, double(kPictureBox) / pw, double(kPictureBox) / ph});
         cairo_save(cr);
         cairo_rectangle(cr, x0 + 22, y0 + 4, kPictureBox, kPictureBox);
         cairo_clip(cr);

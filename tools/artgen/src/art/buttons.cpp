@@ -166,21 +166,21 @@ namespace {
 void turnArrow(cairo_t* cr, double cx, double cy, double s, double a0, double a1, bool clockwise)
 {
     // Arc from a0 to a1 (radians, cairo's clockwise-positive angles); the head sits at a1.
-    const double r = s * 0.3;
+    const double r = s * 0.34;
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
         cairo_new_path(c);
         if (clockwise)
             cairo_arc(c, cx, cy, r, a0, a1);
         else
             cairo_arc_negative(c, cx, cy, r, a0, a1);
-        strokeGrow(c, col, s * 0.13, g);
+        strokeGrow(c, col, s * 0.16, g);
         const double hx = cx + r * std::cos(a1), hy = cy + r * std::sin(a1);
         const double dir = a1 + (clockwise ? M_PI / 2 : -M_PI / 2); // tangent along the motion
         const double nx = std::cos(dir), ny = std::sin(dir);
         const double px = -ny, py = nx;
-        cairo_move_to(c, hx + nx * s * 0.2, hy + ny * s * 0.2);
-        cairo_line_to(c, hx + px * s * 0.17, hy + py * s * 0.17);
-        cairo_line_to(c, hx - px * s * 0.17, hy - py * s * 0.17);
+        cairo_move_to(c, hx + nx * s * 0.26, hy + ny * s * 0.26);
+        cairo_line_to(c, hx + px * s * 0.21, hy + py * s * 0.21);
+        cairo_line_to(c, hx - px * s * 0.21, hy - py * s * 0.21);
         cairo_close_path(c);
         cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
         setColor(c, col);
@@ -200,9 +200,9 @@ void iconUndo(cairo_t* cr, double cx, double cy, double s)
 void iconTurn(cairo_t* cr, double cx, double cy, double s, bool clockwise)
 {
     if (clockwise)
-        turnArrow(cr, cx, cy, s, M_PI * 0.75, M_PI * 2.35, true);
+        turnArrow(cr, cx, cy, s, M_PI * 0.8, M_PI * 2.25, true);
     else
-        turnArrow(cr, cx, cy, s, M_PI * 0.25, -M_PI * 1.35, false);
+        turnArrow(cr, cx, cy, s, M_PI * 0.2, -M_PI * 1.25, false);
 }
 
 void iconZoom(cairo_t* cr, double cx, double cy, double s, bool plus)

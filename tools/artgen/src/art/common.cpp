@@ -146,11 +146,11 @@ void addCommon(Content& c)
     iconButton(c, "btn/undo_btn.png", 64, 64, hex(0xffc233), iconUndo);
     c.image("btn/rotate_btn.png", 64, 64, [](cairo_t* cr, double w, double h) {
         buttonBase(cr, w, h, hex(0xb07ae8));
-        iconTurn(cr, w / 2, h / 2 - 3, w * 0.6, true);
+        iconTurn(cr, w / 2, h / 2 - 3, w * 0.66, true);
     });
     c.image("btn/rotate_btn_back.png", 64, 64, [](cairo_t* cr, double w, double h) {
         buttonBase(cr, w, h, hex(0x4fc3c9));
-        iconTurn(cr, w / 2, h / 2 - 3, w * 0.6, false);
+        iconTurn(cr, w / 2, h / 2 - 3, w * 0.66, false);
     });
     c.image("btn/zoombig_btn.png", 64, 64, [](cairo_t* cr, double w, double h) {
         buttonBase(cr, w, h, hex(0x6cc24a));
