@@ -1,5 +1,7 @@
 #include "ve/platform/GLView.h"
 
+#include "ve/render/GL.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,6 +85,42 @@ Rect GLView::convertPointsToPixels(const Rect& points) const
 {
     return {points.origin.x * m_fScaleX + m_ptViewportOrigin.x, points.origin.y * m_fScaleY + m_ptViewportOrigin.y,
             points.size.width * m_fScaleX, points.size.height * m_fScaleY};
+}
+
+Rect GLView::convertPixelsToPoints(const Rect& pixels) const
+{
+    return {(pixels.origin.x - m_ptViewportOrigin.x) / m_fScaleX, (pixels.origin.y - m_ptViewportOrigin.y) / m_fScaleY,
+            pixels.size.width / m_fScaleX, pixels.size.height / m_fScaleY};
+}
+
+void GLView::setScissorInPoints(float x, float y, float width, float height)
+{
+    Rect pixels = convertPointsToPixels({x, y, width, height});
+    long left = std::lround(pixels.getMinX()), bottom = std::lround(pixels.getMinY());
+    long right = std::lround(pixels.getMaxX()), top = std::lround(pixels.getMaxY());
+    glScissor(static_cast<GLint>(left), static_cast<GLint>(bottom), static_cast<GLsizei>(std::max(right - left, 0L)),
+              static_cast<GLsizei>(std::max(top - bottom, 0L)));
+}
+
+void GLView::setScissorEnabled(bool enabled)
+{
+    if (enabled)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
+bool GLView::isScissorEnabled() const
+{
+    return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+}
+
+Rect GLView::getScissorRect() const
+{
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    return convertPixelsToPoints({static_cast<float>(box[0]), static_cast<float>(box[1]), static_cast<float>(box[2]),
+                                  static_cast<float>(box[3])});
 }
 
 } // namespace ve

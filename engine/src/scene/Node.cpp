@@ -573,6 +573,12 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDir
         children[i]->visit(renderer, m_matModelView, dirty);
 }
 
+void Node::visit()
+{
+    visit(*Director::getInstance()->getRenderer(), Mat4::identity(), true);
+    m_bTransformUpdated = true;
+}
+
 void Node::draw(Renderer&, const Mat4&) {}
 
 std::string Node::getTypeName() const

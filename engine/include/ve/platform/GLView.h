@@ -43,6 +43,16 @@ public:
     Vec2 convertFramePixelsToPoints(Vec2 pixels) const;
     // Design-point rectangle to a pixel rectangle of the GL surface (origin bottom left).
     Rect convertPointsToPixels(const Rect& points) const;
+    // And back.
+    Rect convertPixelsToPoints(const Rect& pixels) const;
+
+    // The scissor test of the window's surface, in design points, for drawing code that clips while the
+    // renderer runs its commands. The state is GL's own, so nested users can read it, intersect it and put it
+    // back. Edges are rounded to whole pixels.
+    void setScissorInPoints(float x, float y, float width, float height);
+    void setScissorEnabled(bool enabled);
+    bool isScissorEnabled() const;
+    Rect getScissorRect() const;
 
     virtual bool isOpenGLReady() const { return true; }
     virtual void swapBuffers() {}
