@@ -1,6 +1,6 @@
 #pragma once
 // A clean engine drawing into a headless GL context: a kWidth x kHeight pixel surface, one design point per
-// pixel, an empty running scene, and helpers to write pictures and read pixels back.
+// pixel, an empty scene already running, and helpers to write pictures and read pixels back.
 #include "TempDir.h"
 
 #include "ve/base/AutoreleasePool.h"
@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
-inline std::ostream& operator<<(std::ostream& os, const ve::Color4B& c)
+namespace ve {
+// Found by argument lookup, so that gtest prints colours readably.
+inline std::ostream& operator<<(std::ostream& os, const Color4B& c)
 {
     return os << "rgba(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }
+} // namespace ve
 
 // RGBA pixels in memory, top row first, as picture files hold them.
 struct Picture {
@@ -74,8 +77,11 @@ protected:
         m_pContext = ve::HeadlessContext::create(kWidth, kHeight);
         ASSERT_NE(m_pContext, nullptr) << "no headless GL context";
         director->setOpenGLView(ve::GLView::create({float(kWidth), float(kHeight)}));
+        // The renderer outlives tests; what one test set must not show in the next.
+        director->getRenderer()->setClearColor({0, 0, 0, 1});
         m_pScene = ve::Scene::create();
         director->runWithScene(m_pScene);
+        drawFrame(); // the scene starts running in this frame
     }
     void TearDown() override
     {

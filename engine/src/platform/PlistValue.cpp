@@ -134,8 +134,10 @@ bool PlistValue::readFile(const std::string& path, PlistValue& out)
     PlistBuilder builder(out);
     SAXParser parser;
     parser.setDelegator(&builder);
-    if (!parser.parse(fullPath))
-        return false; // the parser has said why
+    if (!parser.parse(fullPath)) {
+        out = PlistValue(); // the parser has said why
+        return false;
+    }
     if (!builder.error().empty() || out.m_eType == Type::None) {
         VE_LOGE("plist", "\"%s\" is not a property list: %s", path.c_str(),
                 builder.error().empty() ? "no value" : builder.error().c_str());
