@@ -63,7 +63,9 @@ void skinTexture(cairo_t* cr, bool roasted, std::uint32_t seed, double x0, doubl
     Rng rng(seed);
     for (int i = 0; i < (roasted ? 14 : 46); ++i) {
         const double x = rng.uniform(x0, x1), y = rng.uniform(y0, y1);
-        ellipsePath(cr, x, y, roasted ? rng.uniform(20, 40) : 2.5, roasted ? rng.uniform(10, 22) : 2.5);
+        const double rx = roasted ? rng.uniform(20, 40) : 2.5;
+        const double ry = roasted ? rng.uniform(10, 22) : 2.5;
+        ellipsePath(cr, x, y, rx, ry);
         if (roasted)
             cairo_set_source_rgba(cr, 0.45, 0.18, 0.05, 0.09);
         else

@@ -557,7 +557,9 @@ void drawGlassFill(cairo_t* cr, double w, double h, const Color& juice)
     cairo_fill(cr);
     Rng rng(77);
     for (int i = 0; i < 5; ++i) {
-        ellipsePath(cr, w * rng.uniform(0.3, 0.7), h * rng.uniform(0.3, 0.8), w * 0.025, w * 0.025);
+        const double bx = w * rng.uniform(0.3, 0.7);
+        const double by = h * rng.uniform(0.3, 0.8);
+        ellipsePath(cr, bx, by, w * 0.025, w * 0.025);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
         cairo_fill(cr);
     }

@@ -160,7 +160,9 @@ void standingJuice(cairo_t* cr, double w, double h, const Color& juice)
     stroke(cr, juice.lighter(0.4), 6);
     Rng rng(8);
     for (int i = 0; i < 7; ++i) {
-        ellipsePath(cr, rng.uniform(80, 180), h - rng.uniform(30, 160), 4, 4);
+        const double bx = rng.uniform(80, 180);
+        const double by = h - rng.uniform(30, 160);
+        ellipsePath(cr, bx, by, 4, 4);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
         cairo_fill(cr);
     }
@@ -244,7 +246,8 @@ void sugarFall(cairo_t* cr, double w, double h, int step)
 {
     Rng rng(3);
     for (int i = 0; i < 40; ++i) {
-        const double x = w / 2 + rng.uniform(-10, 10) * (0.5 + rng.uniform(0, 1));
+        const double spread = rng.uniform(-10, 10);
+        const double x = w / 2 + spread * (0.5 + rng.uniform(0, 1));
         const double y = std::fmod(rng.uniform(0, h) + step * 18, h);
         cairo_rectangle(cr, x, y, 4, 4);
         setColor(cr, i % 4 ? pal::white : hex(0xe8e0d0));

@@ -92,12 +92,16 @@ void pile(cairo_t* cr, int index, double w, double h, bool cooked)
         Color pc = c;
         if (index == 2 || index == 11)
             pc = c.darker(rng.uniform(0, 0.12));
-        piece(cr, ing.cut, x, y, s * rng.uniform(0.85, 1.1), rng.uniform(-1, 1), pc, cooked);
+        const double size = s * rng.uniform(0.85, 1.1);
+        const double turn = rng.uniform(-1, 1);
+        piece(cr, ing.cut, x, y, size, turn, pc, cooked);
     }
     if (index == 17 || index == 9) {
         // Sprinkle of green flecks for the herbs and peas.
         for (int i = 0; i < 6; ++i) {
-            ellipsePath(cr, w / 2 + rng.uniform(-w * 0.3, w * 0.3), h * 0.5 + rng.uniform(-h * 0.2, h * 0.2), 3, 3);
+            const double fx = w / 2 + rng.uniform(-w * 0.3, w * 0.3);
+            const double fy = h * 0.5 + rng.uniform(-h * 0.2, h * 0.2);
+            ellipsePath(cr, fx, fy, 3, 3);
             setColor(cr, cooked ? hex(0x2f5a1a) : hex(0x2f7a2a));
             cairo_fill(cr);
         }
@@ -295,7 +299,9 @@ void wholeIngredient(cairo_t* cr, int index, double w, double h)
         Rng rng(5);
         for (int i = 0; i < 14; ++i) {
             cairo_save(cr);
-            cairo_translate(cr, cx + rng.uniform(-r * 0.7, r * 0.7), cy - r * rng.uniform(0.08, 0.45));
+            const double gx = cx + rng.uniform(-r * 0.7, r * 0.7);
+            const double gy = cy - r * rng.uniform(0.08, 0.45);
+            cairo_translate(cr, gx, gy);
             cairo_rotate(cr, rng.uniform(0, 3));
             ellipsePath(cr, 0, 0, 4, 2);
             cairo_restore(cr);
@@ -474,7 +480,9 @@ void pepperBottle(cairo_t* cr, double w, double h)
     cairo_fill(cr);
     Rng rng(9);
     for (int i = 0; i < 30; ++i) {
-        ellipsePath(cr, w * rng.uniform(0.22, 0.78), h * rng.uniform(0.55, 0.9), 2, 2);
+        const double gx = w * rng.uniform(0.22, 0.78);
+        const double gy = h * rng.uniform(0.55, 0.9);
+        ellipsePath(cr, gx, gy, 2, 2);
         setColor(cr, hex(0x7a6a5a));
         cairo_fill(cr);
     }
@@ -520,8 +528,11 @@ void foil(cairo_t* cr, double w, double h)
     for (int i = 0; i < 14; ++i) {
         const double x = w * rng.uniform(0.15, 0.85), y = h * rng.uniform(0.15, 0.85);
         cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.uniform(-30, 30), y + rng.uniform(-20, 20));
-        cairo_line_to(cr, x + rng.uniform(-30, 30), y + rng.uniform(-20, 20));
+        for (int k = 0; k < 2; ++k) {
+            const double dx = rng.uniform(-30, 30);
+            const double dy = rng.uniform(-20, 20);
+            cairo_line_to(cr, x + dx, y + dy);
+        }
         cairo_set_source_rgba(cr, i % 2 ? 1 : 0.4, i % 2 ? 1 : 0.45, i % 2 ? 1 : 0.5, 0.55);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
@@ -534,8 +545,9 @@ void pepperDots(cairo_t* cr, double w, double h)
     Rng rng(21);
     for (int i = 0; i < 22; ++i) {
         const double a = rng.uniform(0, 2 * M_PI), d = std::sqrt(rng.uniform(0, 1));
-        ellipsePath(cr, w / 2 + std::cos(a) * d * w * 0.42, h / 2 + std::sin(a) * d * h * 0.4, rng.uniform(1.8, 3.4),
-                    rng.uniform(1.8, 3.4));
+        const double rx = rng.uniform(1.8, 3.4);
+        const double ry = rng.uniform(1.8, 3.4);
+        ellipsePath(cr, w / 2 + std::cos(a) * d * w * 0.42, h / 2 + std::sin(a) * d * h * 0.4, rx, ry);
         setColor(cr, i % 3 ? hex(0x2a221c) : hex(0x5a4a3a));
         cairo_fill(cr);
     }
