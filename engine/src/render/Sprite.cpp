@@ -275,12 +275,21 @@ void Sprite::setGLProgram(GLProgram* program)
         assignRetained(m_pProgram, program);
 }
 
+namespace {
+void markSpritesBelow(Node* node, bool dirty)
+{
+    for (Node* child : node->getChildren()) {
+        if (auto* sprite = dynamic_cast<Sprite*>(child))
+            sprite->setDirty(dirty);
+        markSpritesBelow(child, dirty);
+    }
+}
+} // namespace
+
 void Sprite::setDirtyRecursively(bool dirty)
 {
     setDirty(dirty);
-    for (Node* child : getChildren())
-        if (auto* sprite = dynamic_cast<Sprite*>(child))
-            sprite->setDirtyRecursively(dirty);
+    markSpritesBelow(this, dirty);
 }
 
 void Sprite::updateQuadGeometry()

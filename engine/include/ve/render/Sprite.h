@@ -92,7 +92,7 @@ public:
     // (it is anyway when the transform changed).
     virtual bool isDirty() const { return m_bDirty; }
     virtual void setDirty(bool dirty) { m_bDirty = dirty; }
-    // This sprite and every sprite below it.
+    // This sprite and every sprite below it, through nodes of any kind.
     void setDirtyRecursively(bool dirty);
 
     void draw(Renderer& renderer, const Mat4& transform) override;

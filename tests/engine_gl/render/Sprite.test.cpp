@@ -1,0 +1,144 @@
+#include "GLFixture.h"
+
+#include "ve/render/Sprite.h"
+#include "ve/render/SpriteFrame.h"
+#include "ve/render/Texture2D.h"
+#include "ve/render/TextureCache.h"
+
+using namespace ve;
+
+class SpriteTest : public GLFixture {
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        // Left half red, right half green, 8 x 4.
+        Picture picture(8, 4, {255, 0, 0, 255});
+        picture.fillRect(4, 0, 4, 4, {0, 255, 0, 255});
+        m_strFile = writePicture("halves.png", picture);
+    }
+    void TearDown() override
+    {
+        TextureCache::getInstance()->removeAllTextures();
+        GLFixture::TearDown();
+    }
+    std::string m_strFile;
+};
+
+TEST_F(SpriteTest, AnEmptySpriteShowsNothing)
+{
+    Sprite* sprite = Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size());
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->getContentDescription(), "");
+    EXPECT_EQ(sprite->getSpriteFrame(), nullptr);
+    scene()->addChild(sprite);
+    drawFrame();
+    EXPECT_EQ(stats().quads, 0u);
+    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
+
+    // Given a texture, it shows all of it.
+    sprite->setTexture(TextureCache::getInstance()->addImage(m_strFile));
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 4));
+    EXPECT_EQ(sprite->getContentDescription(), m_strFile);
+}
+
+TEST_F(SpriteTest, ARectangleOfAFileShowsOnlyThatPart)
+{
+    Sprite* sprite = Sprite::create(m_strFile, Rect(4, 0, 4, 4));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(4, 4));
+    EXPECT_EQ(sprite->getContentDescription(), m_strFile);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(4);
+    scene()->addChild(sprite);
+    drawFrame();
+    // Away from the edges, where filtering would mix in the texel beside the rectangle.
+    for (int x : {2, 8, 13})
+        EXPECT_EQ(pixel(x, 8), Color4B(0, 255, 0, 255)) << "at x " << x;
+    EXPECT_EQ(pixel(16, 8), Color4B(0, 0, 0, 255));
+
+    sprite->setTextureRect(Rect(0, 0, 2, 4));
+    drawFrame();
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 4));
+    EXPECT_EQ(pixel(4, 8), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixel(9, 8), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(SpriteTest, KnowsWhichFrameItShows)
+{
+    Texture2D* texture = TextureCache::getInstance()->addImage(m_strFile);
+    SpriteFrame* left = SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4));
+    left->setName("left.png");
+    SpriteFrame* right = SpriteFrame::createWithTexture(texture, Rect(4, 0, 4, 4));
+    Sprite* sprite = Sprite::createWithSpriteFrame(left);
+    EXPECT_EQ(sprite->getSpriteFrame(), left);
+    EXPECT_EQ(sprite->getContentDescription(), "left.png");
+    EXPECT_TRUE(sprite->isFrameDisplayed(left));
+    EXPECT_FALSE(sprite->isFrameDisplayed(right));
+
+    sprite->setSpriteFrame(right);
+    EXPECT_TRUE(sprite->isFrameDisplayed(right));
+    EXPECT_EQ(sprite->getContentDescription(), m_strFile) << "a frame without a name shows as its file";
+
+    // After a rectangle of its own, the sprite's frame is a new one describing that rectangle.
+    sprite->setTextureRect(Rect(2, 0, 4, 4));
+    EXPECT_FALSE(sprite->isFrameDisplayed(right));
+    SpriteFrame* current = sprite->getSpriteFrame();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->getRect(), Rect(2, 0, 4, 4));
+    EXPECT_EQ(current->getTexture(), texture);
+    EXPECT_TRUE(sprite->isFrameDisplayed(current));
+}
+
+TEST_F(SpriteTest, InitialisingAgainShowsTheNewPictureInPlace)
+{
+    Sprite* sprite = Sprite::create(m_strFile);
+    sprite->setPosition(30, 20);
+    sprite->setColor({10, 20, 30});
+    sprite->setFlippedX(true);
+    sprite->setAnchorPoint({0, 0});
+    std::string other = writePicture("blue.png", Picture(6, 6, {0, 0, 255, 255}));
+    ASSERT_TRUE(sprite->initWithFile(other));
+    EXPECT_EQ(sprite->getPosition(), Vec2(30, 20));
+    EXPECT_EQ(sprite->getColor(), Color3B({10, 20, 30}));
+    EXPECT_FALSE(sprite->isFlippedX());
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 6));
+    EXPECT_EQ(sprite->getContentDescription(), other);
+}
+
+TEST_F(SpriteTest, FollowsItsParentFromFrameToFrame)
+{
+    Node* parent = Node::create();
+    Sprite* sprite = Sprite::create(m_strFile);
+    parent->addChild(sprite);
+    scene()->addChild(parent);
+    parent->setPosition(20, 20);
+    drawFrame();
+    EXPECT_EQ(pixel(17, 20), Color4B(255, 0, 0, 255));
+    parent->setPosition(60, 40);
+    drawFrame();
+    EXPECT_EQ(pixel(17, 20), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixel(57, 40), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixel(62, 40), Color4B(0, 255, 0, 255));
+}
+
+TEST_F(SpriteTest, MarksItselfAndTheSpritesBelowDirty)
+{
+    Sprite* top = Sprite::create(m_strFile);
+    Node* middle = Node::create();
+    Sprite* bottom = Sprite::create(m_strFile);
+    middle->addChild(bottom);
+    top->addChild(middle);
+    scene()->addChild(top);
+    drawFrame();
+    EXPECT_FALSE(top->isDirty()) << "drawing takes the quad to world space";
+    EXPECT_FALSE(bottom->isDirty());
+    top->setDirtyRecursively(true);
+    EXPECT_TRUE(top->isDirty());
+    EXPECT_TRUE(bottom->isDirty());
+}
