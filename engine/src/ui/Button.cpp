@@ -29,19 +29,22 @@ bool Button::init()
     m_pPictures->setCascadeOpacityEnabled(true);
     // Behind anything the game adds to the button.
     addChild(m_pPictures, -1);
-    m_pNormal = replacePicture(nullptr, "");
-    m_pPressed = replacePicture(nullptr, "");
-    m_pDisabled = replacePicture(nullptr, "");
+    m_pNormal = replacePicture(nullptr, "", nullptr);
+    m_pPressed = replacePicture(nullptr, "", nullptr);
+    m_pDisabled = replacePicture(nullptr, "", nullptr);
     setTouchEnabled(true);
     showState();
     return true;
 }
 
-Sprite* Button::replacePicture(Sprite* old, const std::string& file)
+Sprite* Button::replacePicture(Sprite* old, const std::string& file, Sprite* fallback)
 {
     if (old)
         old->removeFromParent();
     Sprite* sprite = file.empty() ? nullptr : Sprite::create(file);
+    // The fallback's picture is shared rather than loaded again, so a missing picture is reported once.
+    if (!sprite && fallback && fallback->getTexture())
+        sprite = Sprite::createWithSpriteFrame(fallback->getSpriteFrame());
     if (!sprite)
         sprite = Sprite::create();
     m_pPictures->addChild(sprite);
@@ -51,9 +54,9 @@ Sprite* Button::replacePicture(Sprite* old, const std::string& file)
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled)
 {
     m_strNormal = normal;
-    m_pNormal = replacePicture(m_pNormal, normal);
-    m_pPressed = replacePicture(m_pPressed, pressed.empty() ? normal : pressed);
-    m_pDisabled = replacePicture(m_pDisabled, disabled.empty() ? normal : disabled);
+    m_pNormal = replacePicture(m_pNormal, normal, nullptr);
+    m_pPressed = replacePicture(m_pPressed, pressed, m_pNormal);
+    m_pDisabled = replacePicture(m_pDisabled, disabled, m_pNormal);
     setContentSize(m_pNormal->getContentSize());
     showState();
 }

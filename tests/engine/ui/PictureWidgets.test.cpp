@@ -8,6 +8,7 @@
 #include "ve/ui/Button.h"
 #include "ve/ui/CheckBox.h"
 
+#include <cstddef>
 #include <vector>
 
 using namespace ve;
@@ -133,4 +134,21 @@ TEST_F(PictureWidgetTest, CheckBoxTogglesOnATapThatEndsInside)
     box->setSelected(true); // silent
     EXPECT_TRUE(box->getCrossSprite()->isVisible());
     EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(PictureWidgetTest, AMissingPictureIsReportedOnceAndStandsInForItsFallbacks)
+{
+    struct Case {
+        const char* normal;
+        const char* pressed;
+        std::size_t lines;
+    };
+    const Case cases[] = {{"a.png", "", 1}, {"a.png", "b.png", 2}, {"", "", 0}};
+    for (const Case& c : cases) {
+        m_log.clear();
+        Button* button = Button::create(c.normal, c.pressed);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(m_log.records().size(), c.lines) << c.normal << " " << c.pressed;
+        EXPECT_EQ(button->getContentSize(), Size(0, 0));
+    }
 }

@@ -40,7 +40,9 @@ protected:
                "layout": {"h": "left", "v": "bottom", "left": 10, "bottom": 10}},
               {"kind": "checkbox", "tag": 2, "background": "box.png", "cross": "cross.png",
                "layout": {"h": "right", "v": "top", "right": 10, "top": 10}},
-              {"kind": "sprite", "tag": 3, "image": "missing.png", "position": [80, 60]}
+              {"kind": "sprite", "tag": 3, "image": "missing.png", "position": [80, 60]},
+              {"kind": "button", "tag": 4, "normal": "btn.png", "pressed": "missing_down.png",
+               "position": [80, 60]}
             ]}})");
         FileUtils::getInstance()->setResourceRoot(m_dir.path());
         FileUtils::getInstance()->addSearchPath("ui");
@@ -71,7 +73,7 @@ TEST_F(LayoutPicturesTest, WidgetsTakeTheirPicturesSizesAndDrawTheirState)
     EXPECT_EQ(box->getPosition(), Vec2(kWidth - 20, kHeight - 20));
     // The missing picture is the texture cache's complaint, not the layout's.
     EXPECT_EQ(log.countTag("layout"), 0u);
-    EXPECT_GE(log.records().size(), 1u);
+    EXPECT_EQ(log.records().size(), 2u);
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));
 
     drawFrame();
@@ -83,6 +85,10 @@ TEST_F(LayoutPicturesTest, WidgetsTakeTheirPicturesSizesAndDrawTheirState)
     drawFrame();
     EXPECT_EQ(pixel(30, 25), kBlue);
     touch.ended({30, 25});
+    touch.began({80, 60});
+    drawFrame();
+    EXPECT_EQ(pixel(80, 60), kRed); // its pressed picture is missing: the normal one stands in
+    touch.ended({80, 60});
     touch.tap({kWidth - 20.0f, kHeight - 20.0f});
     drawFrame();
     EXPECT_EQ(pixel(30, 25), kRed);

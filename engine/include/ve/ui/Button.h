@@ -1,8 +1,9 @@
 #pragma once
-// A picture button: a normal, a pressed and a disabled picture (the last two fall back to the normal one),
-// the touch phases of Widget, and an optional pressed zoom: while the finger is down inside, the picture grows
-// quickly by the zoom scale (0.1 by default) and shrinks back when the finger lifts or slides off. The button's
-// own scale is left alone, so its touch area does not change. The content size is the normal picture's.
+// A picture button: a normal, a pressed and a disabled picture (the last two fall back to the normal one when
+// not given or not loadable), the touch phases of Widget, and an optional pressed zoom: while the finger is down
+// inside, the picture grows quickly by the zoom scale (0.1 by default) and shrinks back when the finger lifts or
+// slides off. The button's own scale is left alone, so its touch area does not change. The content size is the
+// normal picture's.
 #include "ve/ui/Widget.h"
 
 #include <string>
@@ -47,7 +48,7 @@ protected:
 private:
     static constexpr int kZoomActionTag = 0x7a00;
     static constexpr float kZoomDuration = 0.05f;
-    Sprite* replacePicture(Sprite* old, const std::string& file);
+    Sprite* replacePicture(Sprite* old, const std::string& file, Sprite* fallback);
     void showState();
 
     Node* m_pPictures = nullptr;
