@@ -199,7 +199,8 @@ void spinner(cairo_t* cr, double w, double h, const Color& juice, int fruit, int
     paint(cr, pal::darkSteel, Look{3, 0.2, 0, 0.3});
     // Bits of fruit and foam whirling around the blades.
     for (int i = 0; i < 6; ++i) {
-        const double a = -a0 * 1.3 + i * M_PI / 3;
+        // A quarter of the bits' spacing per step, so that the four frames loop without a jump.
+        const double a = -a0 * 0.5 + i * M_PI / 3;
         const double rx = 70 + (i % 2) * 14, ry = 40 + (i % 3) * 8;
         const double x = cx + std::cos(a) * rx, y = cy + std::sin(a) * ry;
         if (i % 2)
@@ -219,12 +220,12 @@ void stream(cairo_t* cr, double w, double h, const Color& c, int step, double to
     cairo_move_to(cr, cx - 7, top);
     for (int i = 0; i <= 10; ++i) {
         const double y = top + (h - top) * i / 10.0;
-        const double bulge = 2.5 * std::sin(i * 1.4 - step * 1.6);
+        const double bulge = 2.5 * std::sin(i * 1.4 - step * M_PI / 2);
         cairo_line_to(cr, cx - 6 - bulge, y);
     }
     for (int i = 10; i >= 0; --i) {
         const double y = top + (h - top) * i / 10.0;
-        const double bulge = 2.5 * std::sin(i * 1.4 - step * 1.6);
+        const double bulge = 2.5 * std::sin(i * 1.4 - step * M_PI / 2);
         cairo_line_to(cr, cx + 6 + bulge, y);
     }
     cairo_close_path(cr);
@@ -232,7 +233,7 @@ void stream(cairo_t* cr, double w, double h, const Color& c, int step, double to
     cairo_fill_preserve(cr);
     stroke(cr, c.darker(0.3), 2);
     for (int i = 0; i < 3; ++i) {
-        const double y = top + std::fmod(step * 14.0 + i * (h - top) / 3, h - top);
+        const double y = top + std::fmod((step / 4.0 + i) * (h - top) / 3, h - top);
         ellipsePath(cr, cx - 1, y, 2, 6);
         cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
         cairo_fill(cr);
@@ -248,7 +249,7 @@ void sugarFall(cairo_t* cr, double w, double h, int step)
     for (int i = 0; i < 40; ++i) {
         const double spread = rng.uniform(-10, 10);
         const double x = w / 2 + spread * (0.5 + rng.uniform(0, 1));
-        const double y = std::fmod(rng.uniform(0, h) + step * 18, h);
+        const double y = std::fmod(rng.uniform(0, h) + step * h / 4, h);
         cairo_rectangle(cr, x, y, 4, 4);
         setColor(cr, i % 4 ? pal::white : hex(0xe8e0d0));
         cairo_fill_preserve(cr);
