@@ -203,6 +203,23 @@ TEST_F(ScrollViewSTest, ChildrenGoIntoTheContainerAndRemovingAllLeavesNoContaine
     EXPECT_EQ(view->ve::Node::getContentSize(), ve::Size(200, 200));
 }
 
+TEST_F(ScrollViewSTest, PauseAndResumeReachTheContainerAndItsChildrenOnly)
+{
+    ScrollViewS* view = makeView({1000, 1000}, {200, 200});
+    ve::Node* item = ve::Node::create();
+    ve::Node* grandchild = ve::Node::create();
+    item->addChild(grandchild);
+    view->addChild(item);
+    view->pause(nullptr);
+    EXPECT_FALSE(view->isPaused());
+    EXPECT_TRUE(view->getContainer()->isPaused());
+    EXPECT_TRUE(item->isPaused());
+    EXPECT_FALSE(grandchild->isPaused());
+    view->resume(nullptr);
+    EXPECT_FALSE(view->getContainer()->isPaused());
+    EXPECT_FALSE(item->isPaused());
+}
+
 TEST_F(ScrollViewSTest, MoveThresholdIsSevenHundredSixtiethsOfAnInchOfTravel)
 {
     // Travel in design points below which a touch rests, for the view's scale and the screen's whole dpi.
