@@ -4,6 +4,7 @@
 #include "PluginManager.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
+#include "ve/base/Log.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
 #include "ve/scene/Director.h"
@@ -95,4 +96,11 @@ void AppDelegate::applicationWillEnterForeground()
 {
     ve::Director::getInstance()->startAnimation();
     ve::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+// The host's start-up hook: the application object lives until the process ends.
+ve::Application* ve::createApplication()
+{
+    VE_LOGD("main", "Velmora starting");
+    return new AppDelegate();
 }
