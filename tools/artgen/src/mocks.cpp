@@ -149,7 +149,7 @@ bool turkeyStep2(const Ctx& c, const std::string& dir)
     const double tx = W / 2 + 100, ty = H / 2, th = c.h("kaoxiang/kaopan1.png");
     root.add(sprite("kaoxiang/kaopan1.png", tx, ty, 1));
     root.add(sprite("kaoxiang/kaopan2.png", tx + 5, ty - th / 2 - c.h("kaoxiang/kaopan2.png") / 2 + 55, 3));
-    root.add(turkeyWithParts(c, "turkey_sheng%d.png", tx, ty, 2, true, 3, 0.3));
+    root.add(turkeyWithParts(c, "turkey_sheng%d.png", tx, ty, 2, false, 3, 0.3));
     MockNode pan = sprite("turkeyScene/pingdiguo1.png", 150, 100, 4, 0.5);
     const double pw = c.w("turkeyScene/pingdiguo1.png"), ph = c.h("turkeyScene/pingdiguo1.png");
     for (int i = 0; i < 3; ++i)

@@ -90,36 +90,13 @@ void drawTurkeyPart(cairo_t* cr, TurkeyPart part, bool roasted)
     case TurkeyPart::Body: {
         shadow(cr, 250, 350, 220, 34, 0.3);
         drumstick(cr, 250, 150, 478, 88, 100, roasted);
-        // Body with the cavity cut out, so the stuffing behind it shows through.
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        blobPath(cr, {{34, 214},
-                      {60, 150},
-                      {140, 100},
-                      {250, 86},
-                      {360, 104},
-                      {432, 148},
-                      {456, 214},
-                      {432, 284},
-                      {340, 330},
-                      {210, 340},
-                      {100, 318}});
-        ellipsePath(cr, cavX, cavY, 44, 38);
-        cairo_save(cr);
+        // The body, then the cavity cut out of it, so the stuffing behind it shows through.
+        const std::vector<Pt> outline = {{34, 214},  {60, 150},  {140, 100}, {250, 86},  {360, 104}, {432, 148},
+                                         {456, 214}, {432, 284}, {340, 330}, {210, 340}, {100, 318}};
+        blobPath(cr, outline);
         paint(cr, turkeySkin(roasted), Look{4.5, roasted ? 0.3 : 0.18, 26, roasted ? 0.75 : 0.4});
-        cairo_restore(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_save(cr);
-        blobPath(cr, {{34, 214},
-                      {60, 150},
-                      {140, 100},
-                      {250, 86},
-                      {360, 104},
-                      {432, 148},
-                      {456, 214},
-                      {432, 284},
-                      {340, 330},
-                      {210, 340},
-                      {100, 318}});
+        blobPath(cr, outline);
         cairo_clip(cr);
         skinTexture(cr, roasted, 7, 60, 100, 440, 340);
         if (roasted) {
@@ -127,6 +104,10 @@ void drawTurkeyPart(cairo_t* cr, TurkeyPart part, bool roasted)
             stroke(cr, Color{1, 0.9, 0.7, 0.55}, 14);
         }
         cairo_restore(cr);
+        ellipsePath(cr, cavX, cavY, 44, 38);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         // Rim of the opening.
         ellipsePath(cr, cavX, cavY, 46, 40);
         stroke(cr, turkeySkin(roasted).darker(0.25), 6);
