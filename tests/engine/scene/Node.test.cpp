@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "ve/render/Renderer.h"
 #include "ve/scene/Layer.h"
 #include "ve/scene/Node.h"
 #include "ve/scene/Scene.h"
@@ -169,4 +170,19 @@ TEST_F(NodeTest, SchedulesPauseWhileNotRunningAndResumeOnEnter)
     step(2);
     EXPECT_EQ(calls, 4);
     n->release();
+}
+
+TEST_F(NodeTest, NodeShownAgainFollowsWhatItsParentDidWhileHidden)
+{
+    Renderer renderer;
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->visit(renderer, Mat4::identity(), false);
+    child->setVisible(false);
+    parent->setPosition(100, 0);
+    parent->visit(renderer, Mat4::identity(), false);
+    child->setVisible(true);
+    parent->visit(renderer, Mat4::identity(), false);
+    EXPECT_FLOAT_EQ(child->getModelViewTransform().m[12], 100);
 }

@@ -88,7 +88,13 @@ public:
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
     bool isVisible() const { return m_bVisible; }
-    virtual void setVisible(bool visible) { m_bVisible = visible; }
+    // A hidden node is not visited, so showing it again recomputes its transform from its parent's.
+    virtual void setVisible(bool visible)
+    {
+        if (visible && !m_bVisible)
+            m_bTransformUpdated = true;
+        m_bVisible = visible;
+    }
 
     // The content rectangle mapped into the parent's space (its axis-aligned hull).
     Rect getBoundingBox() const;
