@@ -1,0 +1,162 @@
+#include "ve/render/RenderTexture.h"
+#include "ve/base/RefPtr.h"
+#include "ve/render/Image.h"
+#include "ve/render/Sprite.h"
+#include "ve/render/Texture2D.h"
+#include "ve/scene/LayerColor.h"
+
+#include "GLFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace ve;
+
+namespace {
+
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kClear{0, 0, 0, 0};
+
+// The texel at (x, y) from the bottom-left corner of pixels read bottom row first.
+Color4B texel(const std::vector<std::uint8_t>& pixels, int width, int x, int y)
+{
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class RenderTextureTest : public GLFixture {
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        drawFrame();
+    }
+    // A square of `side` points at (x, y), drawn with its own transform.
+    static void drawSquare(Color4B color, float x, float y, float side = 10)
+    {
+        LayerColor* square = LayerColor::create(color, side, side);
+        square->setPosition(x, y);
+        square->visit();
+    }
+};
+
+TEST_F(RenderTextureTest, KeepsWhatEarlierPairsDrewUnlessBeginClears)
+{
+    RefPtr<RenderTexture> target(RenderTexture::create(64, 48)); // frames drain the pool
+    ASSERT_TRUE(target);
+    ASSERT_NE(target->getTexture(), nullptr);
+    EXPECT_EQ(target->getContentSize(), Size(64, 48));
+    EXPECT_EQ(texel(target->readPixels(), 64, 30, 30), kClear);
+
+    target->beginWithClear(0, 0, 0, 0);
+    drawSquare(kRed, 5, 5);
+    target->end();
+    target->begin();
+    drawSquare(kGreen, 30, 30);
+    target->end();
+    std::vector<std::uint8_t> pixels = target->readPixels();
+    ASSERT_EQ(pixels.size(), 64u * 48 * 4);
+    EXPECT_EQ(texel(pixels, 64, 10, 10), kRed);
+    EXPECT_EQ(texel(pixels, 64, 35, 35), kGreen);
+    EXPECT_EQ(texel(pixels, 64, 50, 10), kClear);
+    // The screen was not drawn on.
+    EXPECT_EQ(pixel(10, 10), kBlack);
+
+    target->beginWithClear(0, 0, 1, 0.5f);
+    target->end();
+    pixels = target->readPixels();
+    EXPECT_EQ(texel(pixels, 64, 10, 10), (Color4B{0, 0, 128, 128}));
+    EXPECT_EQ(texel(pixels, 64, 35, 35), (Color4B{0, 0, 128, 128}));
+}
+
+TEST_F(RenderTextureTest, SpritesMadeFromItShowTheDrawnNodeOnceFlipped)
+{
+    RefPtr<RenderTexture> target(RenderTexture::create(64, 64)); // frames drain the pool
+    ASSERT_TRUE(target);
+    target->begin();
+    drawSquare(kRed, 5, 5); // in the bottom-left corner of the picture
+    target->end();
+
+    struct Case {
+        bool flipped;
+        int redY; // where the square lands on screen: the sprite covers (0, 0)..(64, 64)
+    } cases[] = {{true, 10}, {false, 54}};
+    for (const Case& c : cases) {
+        scene()->removeAllChildren();
+        Sprite* sprite = Sprite::createWithTexture(target->getTexture());
+        ASSERT_NE(sprite, nullptr);
+        sprite->setFlippedY(c.flipped);
+        sprite->setPosition(32, 32);
+        scene()->addChild(sprite);
+        drawFrame();
+        EXPECT_EQ(pixel(10, c.redY), kRed) << "flipped " << c.flipped;
+        EXPECT_EQ(pixel(10, 64 - c.redY), kBlack) << "flipped " << c.flipped;
+    }
+
+    // The render texture's own sprite stands upright, centred on the node.
+    scene()->removeAllChildren();
+    target->setPosition(100, 60);
+    scene()->addChild(target.get());
+    drawFrame();
+    EXPECT_EQ(pixel(78, 38), kRed);
+    EXPECT_EQ(pixel(78, 82), kBlack);
+}
+
+TEST_F(RenderTextureTest, NodeOnScreenDrawsWhereItBelongsAfterASnapshot)
+{
+    // The kitchens' snapshot: a dish standing in a moved parent is drawn at its own place in that parent.
+    Node* kitchen = Node::create();
+    kitchen->setPosition(50, 40);
+    LayerColor* dish = LayerColor::create(kRed, 10, 10);
+    dish->setPosition(20, 20);
+    kitchen->addChild(dish);
+    scene()->addChild(kitchen);
+    drawFrame();
+    EXPECT_EQ(pixel(75, 65), kRed);
+
+    RefPtr<RenderTexture> target(RenderTexture::create(160, 120)); // frames drain the pool
+    ASSERT_TRUE(target);
+    target->begin();
+    dish->visit();
+    target->end();
+    EXPECT_EQ(texel(target->readPixels(), 160, 25, 25), kRed);
+    EXPECT_EQ(texel(target->readPixels(), 160, 75, 65), kClear);
+
+    drawFrame();
+    EXPECT_EQ(pixel(75, 65), kRed);
+    EXPECT_EQ(pixel(25, 25), kBlack);
+}
+
+TEST_F(RenderTextureTest, SavesAnUprightPNGWithStraightAlpha)
+{
+    RefPtr<RenderTexture> target(RenderTexture::create(32, 16)); // frames drain the pool
+    ASSERT_TRUE(target);
+    target->begin();
+    drawSquare({255, 0, 0, 128}, 0, 0, 4); // bottom-left corner, half transparent
+    target->end();
+    std::string path = m_dir.file("shot.png");
+    ASSERT_TRUE(target->saveToFile(path));
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(path));
+    EXPECT_EQ(image.getWidth(), 32);
+    EXPECT_EQ(image.getHeight(), 16);
+    // Images hold premultiplied pixels top row first: the square is in the last rows.
+    auto at = [&](int x, int yFromTop) {
+        const std::uint8_t* p = &image.getData()[(static_cast<std::size_t>(yFromTop) * 32 + x) * 4];
+        return Color4B{p[0], p[1], p[2], p[3]};
+    };
+    Color4B corner = at(1, 14);
+    EXPECT_NEAR(corner.r, 128, 2);
+    EXPECT_EQ(corner.a, 128);
+    EXPECT_EQ(at(1, 1), kClear);
+}
+
+TEST_F(RenderTextureTest, ImpossibleSizesGiveNull)
+{
+    EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
+    EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
+    EXPECT_EQ(RenderTexture::create(1 << 20, 4), nullptr);
+}
+
+} // namespace
