@@ -120,7 +120,7 @@ void door(cairo_t* cr, double angle)
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         v.quad(cr, 0, 0, 1, 1);
         v.quad(cr, 0.08, 0.12, 0.92, 0.8);
-        paint(cr, hex(0xffb08a), Look{5, 0.15, 0, 0.2});
+        paint(cr, hex(0xffb08a), Look{5, 0, 0, 0});
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         v.quad(cr, 0.08, 0.12, 0.92, 0.8);
         setColor(cr, hex(0x22303c, 0.22));
