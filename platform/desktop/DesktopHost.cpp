@@ -25,6 +25,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -126,11 +127,17 @@ bool DesktopHost::start(Application& app)
         // Fingers stay fingers and the mouse stays the mouse; neither is copied into the other.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            VE_LOGE(kTag, "no display (%s); to run without one: velmora --headless [--script FILE]", SDL_GetError());
+        bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        m_bVideoInitialised = initialised;
+        // Without a display SDL falls back to drivers that show nothing; only a user who asks for one gets it.
+        const char* driver = initialised ? SDL_GetCurrentVideoDriver() : nullptr;
+        bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+                         !SDL_getenv("SDL_VIDEODRIVER");
+        if (!initialised || invisible) {
+            VE_LOGE(kTag, "no display to open a window on (%s); to run without one: velmora --headless [--script FILE]",
+                    initialised ? driver : SDL_GetError());
             return false;
         }
-        m_bVideoInitialised = true;
     }
 
     m_pApp = &app;
