@@ -11,6 +11,7 @@
 #include "ve/actions/ProgressActions.h"
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Clock.h"
+#include "ve/events/Touch.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/render/Animate.h"
 #include "ve/render/Animation.h"
@@ -23,7 +24,8 @@
 #include "ve/scene/Scene.h"
 #include "ve/scene/TransitionFade.h"
 #include "ve/ui/Menu.h"
-#include "ve/ui/MenuItem.h"
+#include "ve/ui/MenuItemImage.h"
+#include "ve/ui/MenuItemToggle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -559,7 +561,7 @@ void EatScene::playSound(int child, int variant)
         audio->playEffect("sound/paishou.mp3", false, 1.0f, 0.0f, 1.0f);
         return;
     }
-    char file[40];
+    char file[64];
     std::snprintf(file, sizeof file, "sound/children%02d_ani%02d.mp3", child + 1, variant + 1);
     audio->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

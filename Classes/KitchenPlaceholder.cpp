@@ -8,13 +8,14 @@
 #include "ve/scene/Director.h"
 #include "ve/scene/TransitionFade.h"
 #include "ve/ui/Menu.h"
-#include "ve/ui/MenuItem.h"
+#include "ve/ui/MenuItemImage.h"
+#include "ve/ui/MenuItemToggle.h"
 
-bool KitchenPlaceholder::initWithMusic(const char* music)
+bool KitchenPlaceholder::initWithMusic(const char* track)
 {
     if (!Layer::init())
         return false;
-    m_pMusic = music;
+    m_pMusic = track;
     ve::Size win = ve::Director::getInstance()->getWinSize();
     ve::Size visible = ve::Director::getInstance()->getVisibleSize();
     if (ve::Sprite* bg = ve::Sprite::create("kitchen.png")) {

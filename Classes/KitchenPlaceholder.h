@@ -9,7 +9,7 @@ public:
 
 protected:
     KitchenPlaceholder() = default;
-    bool initWithMusic(const char* music);
+    bool initWithMusic(const char* track);
 
 private:
     const char* m_pMusic = nullptr;

@@ -76,7 +76,7 @@ void shared::saveSpriteFromRenderTextureNode(ve::Node* node, NodeType type)
         return;
     target->setPosition(0, 0);
     target->begin();
-    target->drawNode(node);
+    node->visit();
     target->end();
 
     ve::Sprite** slot = nullptr;
