@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "GameStateDump.h"
 #include "MainScene.h"
 #include "PluginManager.h"
 
@@ -78,6 +79,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     for (const char* path : kSearchPaths)
         files->addSearchPath(path);
 
+    registerGameStateDump();
     ve::Scene* scene = ve::Scene::create();
     if (MainScene* menu = MainScene::create())
         scene->addChild(menu);
