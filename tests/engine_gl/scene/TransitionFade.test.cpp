@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace ve;
 
 namespace {
@@ -33,8 +36,9 @@ TEST_F(TransitionFadeTest, FadesThroughBlackFromTheOldSceneToTheNew)
     for (int i = 0; i < 40 && Director::getInstance()->getRunningScene() != next; ++i) {
         drawFrame();
         frames.push_back(pixel(80, 60));
-        if (Director::getInstance()->getRunningScene() == fade)
+        if (Director::getInstance()->getRunningScene() == fade) {
             EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled()) << "frame " << i;
+        }
     }
     ASSERT_GE(frames.size(), 30u);
     auto black = std::find(frames.begin(), frames.end(), kBlack);
@@ -44,8 +48,9 @@ TEST_F(TransitionFadeTest, FadesThroughBlackFromTheOldSceneToTheNew)
     EXPECT_NEAR(static_cast<double>(midpoint), 18.0, 1.0);
     for (auto it = frames.begin(); it != black; ++it) {
         EXPECT_EQ(it->g, 0);
-        if (it != frames.begin())
+        if (it != frames.begin()) {
             EXPECT_LE(it->r, (it - 1)->r);
+        }
     }
     EXPECT_GT(frames[midpoint / 2].r, 100);
     EXPECT_LT(frames[midpoint / 2].r, 155);
