@@ -246,7 +246,8 @@ void DesktopHost::runLoop()
         if (isEnded())
             break;
         if (!director->isAnimating()) {
-            // Stopped (in the background): nothing to draw, wait for the window to come back.
+            // Stopped (in the background): nothing to draw and no one to touch; wait for the window to come back.
+            m_pQueue->take();
             director->mainLoop(0);
             if (windowed)
                 SDL_WaitEventTimeout(nullptr, 100);
@@ -303,6 +304,10 @@ void DesktopHost::dispatch(int phase, Touch* touch)
 
 void DesktopHost::touchDown(int id, Vec2 point)
 {
+    if (m_bBackground) {
+        VE_LOGW(kTag, "touch %d ignored: the application is in the background", id);
+        return;
+    }
     if (m_mTouches.count(id)) {
         VE_LOGW(kTag, "touch %d is already down", id);
         return;

@@ -197,6 +197,8 @@ bool ScriptRunner::execute(const ScriptCommand& c)
     case Kind::Down:
         if (down)
             return fail(c.line, "the touch is already down");
+        if (m_host.isInBackground())
+            return fail(c.line, "the application is in the background");
         if (c.kind == Kind::Tap)
             m_host.tap(c.from);
         else if (c.kind == Kind::Drag)

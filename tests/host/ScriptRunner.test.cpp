@@ -130,6 +130,7 @@ TEST(ScriptRunner, ACommandThatCannotBeCarriedOutStopsTheRunThere)
         {"up 1 2", "script:1: no touch is down", 0},
         {"down 1 2\nframes 1\ndown 3 4", "script:3: the touch is already down", 1},
         {"down 1 2\ntap 3 4", "script:2: the touch is already down", 0},
+        {"frames 1\nbackground\ntap 3 4", "script:3: the application is in the background", 1},
         {"frames 1\nshot /proc/velmora.png", "script:2: cannot write the picture /proc/velmora.png", 1},
     };
     TempDir assets;

@@ -78,7 +78,7 @@ public:
     void runLoop();
     bool isEnded() const;
 
-    // Touch input in design points, delivered at once (before the next frame).
+    // Touch input in design points, delivered at once (before the next frame); ignored in the background.
     void touchDown(int id, Vec2 point);
     void touchMove(int id, Vec2 point);
     void touchUp(int id, Vec2 point);

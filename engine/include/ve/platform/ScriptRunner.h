@@ -4,7 +4,7 @@
 //
 //   tap X Y                    down, one frame, up, one frame
 //   down X Y | move X Y | up X Y   one phase of touch 0, no frame
-//   drag X1 Y1 X2 Y2 SECONDS   down, one move a frame over SECONDS, up, one frame
+//   drag X1 Y1 X2 Y2 SECONDS   down and a frame, a move and a frame for each frame of SECONDS, up and a frame
 //   wait SECONDS               frames for that long on the fixed 1/60 s clock
 //   frames N                   N frames
 //   shot FILE.png              the last frame as a picture
@@ -13,9 +13,10 @@
 //   quit                       ends the run
 //
 // Relative files are relative to the current directory; missing folders are created. The whole script is
-// read before anything runs, so a line that cannot be read stops the run before its first frame; a command
-// that cannot be carried out (a move with no touch down, a picture that cannot be written) stops it there.
-// Either way the run ends with "script:LINE: message" in the log and exit code 2.
+// read before anything runs, so a line that cannot be read stops the run before its first frame. A command
+// that cannot be carried out (a move with no touch down, a touch while the application is in the background,
+// a picture that cannot be written) stops it there. Either way the run ends with "script:LINE: message" in
+// the log and exit code 2.
 #include "ve/math/Vec2.h"
 
 #include <string>
