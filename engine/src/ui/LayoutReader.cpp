@@ -446,7 +446,8 @@ Node* LayoutReader::createNodeWithString(const std::string& text, const std::str
 {
     // The JSON library reports through exceptions; none leaves this function.
     try {
-        const Json doc = Json::parse(text);
+        // Hand-edited files may carry // and /* */ comments.
+        const Json doc = Json::parse(text, nullptr, true, true);
         Element root;
         Reader reader;
         if (!reader.readDocument(doc, root)) {

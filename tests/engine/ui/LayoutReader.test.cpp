@@ -246,6 +246,16 @@ TEST_F(LayoutReaderTest, NamesFromTheFileCannotBreakTheLogLine)
               "test.csb: root.kind: unknown kind \"a?b?" + std::string(36, 'x') + "...\"");
 }
 
+TEST_F(LayoutReaderTest, HandWrittenFilesMayCarryComments)
+{
+    Node* root = load(R"(// the main menu
+        {"format": "velmora-layout", "version": 1, /* the only version */
+         "root": {"kind": "node", "tag": 5}})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getTag(), 5);
+    EXPECT_EQ(m_log.countTag("layout"), 0u);
+}
+
 TEST_F(LayoutReaderTest, NestingHasALimit)
 {
     std::string nested = R"({"kind": "node"})";
