@@ -8,6 +8,9 @@
 //
 // Native entry points that Java calls on a thread of its own must not touch the game there: they hand their
 // work to the main thread with Director::getInstance()->getScheduler()->runOnMainThread.
+//
+// Class lookup uses the class loader of the calling thread: on a phone the game's main thread is one that Java
+// started, which sees the app's classes; a thread that only native code attached sees the system's classes.
 #include <jni.h>
 
 #include <string>
