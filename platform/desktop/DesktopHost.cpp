@@ -110,7 +110,7 @@ DesktopHost* DesktopHost::current()
 bool DesktopHost::start(Application& app)
 {
     if (m_pApp)
-        return true;
+        return m_bStarted;
     FileUtils* files = FileUtils::getInstance();
     std::string assets = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;
     if (!std::filesystem::is_directory(assets))
@@ -153,6 +153,7 @@ bool DesktopHost::start(Application& app)
     // Stepped frames run as fast as they can; the interactive loop chooses vsync for itself.
     if (GLViewDesktop* view = desktopView(); view && !view->isHeadless())
         SDL_GL_SetSwapInterval(0);
+    m_bStarted = true;
     return true;
 }
 
@@ -230,6 +231,7 @@ void DesktopHost::runLoop()
     GLViewDesktop* view = desktopView();
     bool windowed = view && !view->isHeadless();
     void (*previousHandler)(int) = SIG_DFL;
+    g_interrupted = 0;
     if (!windowed)
         previousHandler = std::signal(SIGINT, onInterrupt); // SDL turns it into a quit event for windows
 
@@ -557,6 +559,7 @@ void DesktopHost::shutdown()
     if (m_pApp) {
         Director::getInstance()->reset();
         m_pApp = nullptr;
+        m_bStarted = false;
     }
     if (m_options.clockSeconds || !m_options.scriptPath.empty())
         Clock::inject(std::nullopt);

@@ -242,6 +242,8 @@ TEST(DesktopHost, RunExitsWithTheOutcomeAndLogsStatistics)
         ProbeApp app;
         app.failLaunch = true;
         DesktopHost host(headless());
+        EXPECT_FALSE(host.start(app));
+        EXPECT_FALSE(host.isStarted());
         EXPECT_EQ(host.run(app), 1);
         EXPECT_EQ(log.countTag("host"), 1u);
     }

@@ -63,7 +63,7 @@ public:
     // runs its launch. False (with one log line) when there is no display, launching failed, or the
     // launch left the director without a view.
     bool start(Application& app);
-    bool isStarted() const { return m_pApp != nullptr; }
+    bool isStarted() const { return m_bStarted; }
 
     // The whole run as the executable does it: start, then the first frame, the script or the interactive
     // loop; logs the statistics with --stats. The process exit code.
@@ -117,7 +117,8 @@ private:
     void shutdown();
 
     HostOptions m_options;
-    Application* m_pApp = nullptr;
+    Application* m_pApp = nullptr; // from the start of launching until shutdown
+    bool m_bStarted = false;
     bool m_bVideoInitialised = false;
     bool m_bBackground = false;
     bool m_bCloseRequested = false;

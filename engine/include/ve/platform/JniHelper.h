@@ -9,8 +9,9 @@
 // Native entry points that Java calls on a thread of its own must not touch the game there: they hand their
 // work to the main thread with Director::getInstance()->getScheduler()->runOnMainThread.
 //
-// Class lookup uses the class loader of the calling thread: on a phone the game's main thread is one that Java
-// started, which sees the app's classes; a thread that only native code attached sees the system's classes.
+// Class lookup uses the class loader of the Java code on the calling thread: on a phone the game's main thread
+// is one that Java started, which sees the app's classes; a thread that only native code attached gets the
+// system class loader, which on a phone knows no app class.
 #include <jni.h>
 
 #include <string>
