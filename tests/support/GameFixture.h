@@ -1,0 +1,153 @@
+#pragma once
+// The whole game for each test: the real AppDelegate launched by a headless desktop host on the build's
+// generated assets, settings in a fresh temporary folder, SDL's dummy sound driver, the wall clock fixed,
+// and the game state as a new process would have it. The main menu is running after SetUp.
+#include "TempDir.h"
+
+#include "AppDelegate.h"
+#include "PluginManager.h"
+#include "shared.h"
+
+#include "ve/audio/SimpleAudioEngine.h"
+#include "ve/platform/DesktopHost.h"
+#include "ve/platform/FileUtils.h"
+#include "ve/platform/UserDefault.h"
+#include "ve/scene/Director.h"
+#include "ve/scene/Scene.h"
+#include "ve/scene/TransitionScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#ifndef VELMORA_ASSETS_DIR
+#error "game tests need VELMORA_ASSETS_DIR, the build's generated assets"
+#endif
+#ifndef VELMORA_TEST_OUTPUT_DIR
+#error "game tests need VELMORA_TEST_OUTPUT_DIR, where screenshots go"
+#endif
+
+class GameFixture : public ::testing::Test {
+protected:
+    // The wall clock the game sees (it seeds the random draws).
+    static constexpr std::int64_t kClockSeconds = 1700000000;
+
+    void SetUp() override
+    {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        m_options.headless = true;
+        m_options.assetsDir = VELMORA_ASSETS_DIR;
+        m_options.dataDir = m_dataDir.path();
+        m_options.clockSeconds = kClockSeconds;
+        configure(m_options);
+        launch();
+    }
+
+    void TearDown() override { shutDown(); }
+
+    // Changes the host's options before the first launch.
+    virtual void configure(ve::HostOptions&) {}
+
+    // Ends the game and launches it again with the same options and data folder, as a player who closes and
+    // reopens the app.
+    void restart()
+    {
+        shutDown();
+        launch();
+    }
+
+    ve::DesktopHost& host() { return *m_pHost; }
+    void step(int frames = 1) { m_pHost->step(frames); }
+    void advance(float seconds) { m_pHost->advance(seconds); }
+    void tap(ve::Vec2 point) { m_pHost->tap(point); }
+
+    // Replaces the running scene at once, without a transition, and runs the frame that makes it current.
+    void runScene(ve::Scene* scene)
+    {
+        ve::Director::getInstance()->replaceScene(scene);
+        step(1);
+    }
+
+    // The running scene's layer of type T (its first child of that type), or null.
+    template <class T> T* runningLayer() const
+    {
+        ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
+        if (!scene || dynamic_cast<ve::TransitionScene*>(scene))
+            return nullptr;
+        for (ve::Node* child : scene->getChildren())
+            if (T* layer = dynamic_cast<T*>(child))
+                return layer;
+        return nullptr;
+    }
+
+    // The centre of a node's content in world space.
+    static ve::Vec2 worldCentre(const ve::Node* node)
+    {
+        const ve::Size& size = node->getContentSize();
+        return node->convertToWorldSpace(ve::Vec2(size.width / 2, size.height / 2));
+    }
+
+    // The first node with the tag anywhere below `root` (depth first), or null.
+    static ve::Node* findByTag(ve::Node* root, int tag)
+    {
+        if (!root)
+            return nullptr;
+        for (ve::Node* child : root->getChildren()) {
+            if (child->getTag() == tag)
+                return child;
+            if (ve::Node* found = findByTag(child, tag))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Writes the last frame to the test output folder as <name>.png and returns its path.
+    std::string screenshot(const std::string& name)
+    {
+        std::filesystem::create_directories(VELMORA_TEST_OUTPUT_DIR);
+        std::string path = std::string(VELMORA_TEST_OUTPUT_DIR) + "/" + name + ".png";
+        EXPECT_TRUE(m_pHost->screenshot(path)) << path;
+        return path;
+    }
+
+    ve::AudioState audio() const { return ve::SimpleAudioEngine::getInstance()->state(); }
+
+private:
+    void launch()
+    {
+        forgetProcessState();
+        m_pHost = std::make_unique<ve::DesktopHost>(m_options);
+        m_pApp = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(m_pHost->start(*m_pApp));
+        step(1);
+    }
+
+    void shutDown()
+    {
+        m_pHost.reset();
+        m_pApp.reset();
+        PluginManager::releaseIntance();
+        ve::SimpleAudioEngine::end();
+    }
+
+    // What a new process starts with: no settings read yet, no search paths and a fresh game state. The
+    // engine's picture caches go with the previous test's GL context.
+    static void forgetProcessState()
+    {
+        ve::UserDefault::destroyInstance();
+        ve::FileUtils::destroyInstance();
+        shared* state = shared::getInstance();
+        state->initTurkeyData();
+        state->resetTextureData();
+        state->resetJuiceData(true);
+    }
+
+    TempDir m_dataDir;
+    ve::HostOptions m_options;
+    std::unique_ptr<ve::DesktopHost> m_pHost;
+    std::unique_ptr<AppDelegate> m_pApp;
+};
