@@ -127,6 +127,8 @@ bool DesktopHost::start(Application& app)
         // Fingers stay fingers and the mouse stays the mouse; neither is copied into the other.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // OpenGL ES through EGL, as on a phone: the engine calls libGLESv2, which does not reach GLX contexts.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         m_bVideoInitialised = initialised;
         // Without a display SDL falls back to drivers that show nothing; only a user who asks for one gets it.
@@ -188,13 +190,17 @@ void DesktopHost::step(int frames)
     GLViewDesktop* view = desktopView();
     bool windowed = view && !view->isHeadless();
     for (int i = 0; i < frames && !isEnded(); ++i) {
-        // A scripted run ignores the real mouse and window so that it plays the same every time; it only
+        // A scripted run ignores the real mouse and the window's comings and goings so that it plays the same
+        // every time; it only follows the window's size (a full screen arrives after the first frame) and
         // listens for being closed.
         if (windowed) {
             SDL_Event event;
-            while (SDL_PollEvent(&event))
+            while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT)
                     m_bCloseRequested = true;
+                else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    view->onWindowResized();
+            }
         }
         runFrame(kFixedStep, true);
     }
