@@ -348,8 +348,7 @@ void DesktopHost::touchUp(int id, Vec2 point)
         return;
     Touch* touch = it->second;
     m_mTouches.erase(it);
-    if (!(touch->getLocation() == point))
-        touch->moveTo(point);
+    touch->moveTo(point);
     dispatch(static_cast<int>(EventTouch::Phase::Ended), touch);
     touch->release();
 }
