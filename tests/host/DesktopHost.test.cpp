@@ -1,7 +1,9 @@
 #include "LogCapture.h"
 #include "ProbeApp.h"
+#include "TempDir.h"
 
 #include "ve/platform/DesktopHost.h"
+#include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
 #include "ve/scene/Director.h"
 
@@ -74,11 +76,16 @@ void expectTouch(const TouchRecord& r, char phase, int id, Vec2 at)
 
 TEST(DesktopHost, LaunchesTheApplicationHeadlessAtTheRequestedSize)
 {
+    TempDir data;
     ProbeApp app;
-    DesktopHost host(headless({667, 375}));
+    HostOptions options = headless({667, 375});
+    options.dataDir = data.path() + "settings";
+    DesktopHost host(options);
     EXPECT_EQ(DesktopHost::current(), &host);
     ASSERT_TRUE(host.start(app));
     EXPECT_EQ(app.contextAttrCalls, 1);
+    EXPECT_EQ(FileUtils::getInstance()->getResourceRoot().rfind(options.assetsDir, 0), 0u);
+    EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), options.dataDir + "/");
     auto* view = dynamic_cast<GLViewDesktop*>(Director::getInstance()->getOpenGLView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isHeadless());
@@ -88,6 +95,7 @@ TEST(DesktopHost, LaunchesTheApplicationHeadlessAtTheRequestedSize)
     host.step(3);
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), 3u);
     EXPECT_EQ(host.getStats().frames, 3u);
+    FileUtils::getInstance()->setWritablePath("");
 }
 
 TEST(DesktopHost, MouseAndFingersBecomeTouchesInDesignPoints)
