@@ -301,5 +301,17 @@ TEST(DesktopHost, StatisticsDisplayDrawsInTheCornerOnlyWhenOn)
         // The scene is empty (black); the figures sit in the bottom-left corner, rows counted from the top.
         EXPECT_EQ(bright(0, h - 80, 150, h) > 0, on);
         EXPECT_EQ(bright(200, 0, w, h), 0);
+        if (!on)
+            continue;
+        // Three pixels to a font pixel on a 750-pixel-high frame; the top line starts with the F (rows 111, 100,
+        // 110, 100, 100) whose bottom edge is 48 pixels up and left edge 3 pixels in.
+        auto fontPixel = [&](int col, int row) {
+            int x = 3 + col * 3 + 1, yUp = 48 + (4 - row) * 3 + 1;
+            return rgba[(static_cast<std::size_t>(h - 1 - yUp) * w + x) * 4] == 255;
+        };
+        const char* f[5] = {"111", "100", "110", "100", "100"};
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                EXPECT_EQ(fontPixel(col, row), f[row][col] == '1') << "F at " << col << "," << row;
     }
 }
