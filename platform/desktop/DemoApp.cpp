@@ -2,6 +2,7 @@
 
 #include "ve/actions/ActionComposition.h"
 #include "ve/actions/IntervalActions.h"
+#include "ve/base/RefPtr.h"
 #include "ve/events/Touch.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
@@ -31,15 +32,19 @@ constexpr Piece kPlayer = {"btn/main_btn.png", {70, 140, 230}};
 constexpr Piece kBackdrop = {"mainScene/mainBG.png", {40, 48, 72}};
 constexpr float kFallbackSide = 160;
 
-// A picture from the assets, or a white square tinted with the fallback colour when the picture is missing.
-Sprite* makePiece(const Piece& piece, float side)
+// A picture from the assets, or a square of `white` tinted with the fallback colour when the picture is missing.
+// The squares share one texture, so that they go out as one draw call.
+Sprite* makePiece(const Piece& piece, float side, RefPtr<Texture2D>& white)
 {
     if (FileUtils::getInstance()->isFileExist(piece.picture))
         if (Sprite* sprite = Sprite::create(piece.picture))
             return sprite;
-    static const std::uint8_t kWhite[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                               255, 255, 255, 255, 255, 255, 255, 255};
-    Sprite* sprite = Sprite::createWithTexture(Texture2D::createWithData(kWhite, 2, 2));
+    if (!white) {
+        static const std::uint8_t kWhite[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                                       255, 255, 255, 255, 255, 255, 255, 255};
+        white = Texture2D::createWithData(kWhite, 2, 2);
+    }
+    Sprite* sprite = white ? Sprite::createWithTexture(white.get()) : nullptr;
     if (!sprite)
         return Sprite::create();
     sprite->setScale(side / 2);
@@ -66,7 +71,8 @@ bool DemoLayer::init()
     Vec2 origin = director->getVisibleOrigin();
     Vec2 centre = origin + Vec2{visible.width / 2, visible.height / 2};
 
-    Sprite* backdrop = makePiece(kBackdrop, 2);
+    RefPtr<Texture2D> white;
+    Sprite* backdrop = makePiece(kBackdrop, 2, white);
     backdrop->setPosition(centre);
     Size size = backdrop->getContentSize() * backdrop->getScaleX();
     if (size.width > 0 && size.height > 0)
@@ -75,13 +81,13 @@ bool DemoLayer::init()
     addChild(backdrop, -1, kTagBackdrop);
 
     for (int i = 0; i < kMoverCount; ++i) {
-        Sprite* mover = makePiece(kMovers[i], kFallbackSide);
+        Sprite* mover = makePiece(kMovers[i], kFallbackSide, white);
         mover->setPosition(origin.x + visible.width * (i + 1) / (kMoverCount + 1), centre.y);
         mover->runAction(RepeatForever::create(RotateBy::create(4.0f + i, i % 2 ? -360.0f : 360.0f)));
         addChild(mover, 0, kTagFirstMover + i);
     }
 
-    Sprite* player = makePiece(kPlayer, kFallbackSide * 0.75f);
+    Sprite* player = makePiece(kPlayer, kFallbackSide * 0.75f, white);
     player->setPosition(centre.x, origin.y + visible.height * 0.2f);
     player->setName("player");
     addChild(player, 1, kTagPlayer);

@@ -171,6 +171,7 @@ TEST(ScriptRunner, DrivesTheDemoAndWritesAPictureAndADump)
     options.scriptPath = dir.file("demo.txt");
     DesktopHost host(options);
     ASSERT_EQ(host.run(app), 0);
+    EXPECT_EQ(host.getStats().maxDrawCalls, 1u) << "the coloured squares share one texture";
 
     nlohmann::json scene = nlohmann::json::parse(readFile(dump), nullptr, false);
     ASSERT_FALSE(scene.is_discarded());
