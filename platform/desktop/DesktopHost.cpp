@@ -25,6 +25,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -122,6 +123,10 @@ bool DesktopHost::start(Application& app)
         Clock::inject(m_options.clockSeconds);
     else if (!m_options.scriptPath.empty())
         Clock::inject(HostOptions::kDefaultScriptClock);
+
+    // A headless run has no one to listen: sound goes to SDL's silent driver, unless the caller chose one.
+    if (m_options.headless)
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     if (!m_options.headless) {
         // Fingers stay fingers and the mouse stays the mouse; neither is copied into the other.
