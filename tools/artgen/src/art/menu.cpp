@@ -406,7 +406,8 @@ void addMainMenu(Content& c)
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xf7902a), iconTurkeyDish); });
     c.image("mainScene/btn_pie.png", 190, 190,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xe8413c), iconPieDish); });
-    c.image("mainScene/btn_table.png", 210, 210,
+    // The larger centre button still leaves its neighbours' touch rectangles alone on the 196-point step.
+    c.image("mainScene/btn_table.png", 200, 200,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0x9a5bd6), iconTableDish); });
     c.image("mainScene/btn_cake.png", 190, 190,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xff6fa8), iconCakeDish); });
