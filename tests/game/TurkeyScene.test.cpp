@@ -2,6 +2,7 @@
 // the generated pictures, atlases and animations. Each test opens the kitchen straight from the menu's scene
 // unless it is about the road from the menu.
 #include "GameFixture.h"
+#include "TempDir.h"
 
 #include "ControlPotentiometer.h"
 #include "EatScene.h"
@@ -728,6 +729,44 @@ TEST_F(TurkeySceneTest, HomeGoesBackToTheMenuFromAnyStep)
         advance(0.8f);
         EXPECT_NE(runningLayer<MainScene>(), nullptr) << steps;
     }
+}
+
+// Without any content the kitchen still opens, takes touches and goes through its three steps.
+class TurkeySceneWithoutContentTest : public TurkeySceneTest {
+protected:
+    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
+    TempDir m_emptyAssets;
+};
+
+TEST_F(TurkeySceneWithoutContentTest, EveryStepBuildsAndTakesTouchesWithoutItsPictures)
+{
+    ASSERT_NE(open(), nullptr);
+    const ve::Vec2 points[] = {{100, 375}, {667, 300}, {150, 100}, {972, 475}, {1200, 700}};
+    auto touchEverywhere = [&] {
+        for (ve::Vec2 p : points) {
+            host().touchDown(1, p);
+            step(1);
+            host().touchMove(1, p + ve::Vec2(5, 40));
+            step(1);
+            host().touchUp(1, p + ve::Vec2(5, 40));
+            step(1);
+        }
+    };
+    touchEverywhere();
+    m_pKitchen->textureRemove();
+    m_pKitchen->gotoNext(2);
+    advance(0.5f);
+    EXPECT_EQ(m_pKitchen->m_nStage, 2);
+    touchEverywhere();
+    m_pKitchen->clickHujiaoping();
+    m_pKitchen->textureMoveToTurkey();
+    m_pKitchen->gotoNext(3);
+    advance(0.5f);
+    EXPECT_EQ(m_pKitchen->m_nStage, 3);
+    EXPECT_EQ(m_pKitchen->m_oven.getOven(), nullptr);
+    touchEverywhere();
+    m_pKitchen->rotateDone();
+    step(2);
 }
 
 // From the menu's turkey button through every step to the table, with a picture after each step.
