@@ -6,6 +6,8 @@
 
 #include "ve/platform/JniHelper.h"
 
+#include <algorithm>
+
 namespace {
 
 PluginManager* s_pPluginManager = nullptr;
@@ -75,7 +77,9 @@ std::string PluginManager::getAppVersionString()
 
 void PluginManager::openUrl(const std::string& url)
 {
-    if (url.size() > 4)
+    // Characters, not bytes: UTF-8 continuation bytes do not start a character.
+    auto characters = std::count_if(url.begin(), url.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    if (characters > 4)
         JniWrapper::openUrl(url);
 }
 

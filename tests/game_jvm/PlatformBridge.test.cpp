@@ -198,6 +198,7 @@ TEST_F(PlatformBridgeTest, ServicesReachTheJavaPart)
     const Case cases[] = {
         {"openUrl, 4 characters", [](PluginManager* m) { m->openUrl("http"); }, ""},
         {"openUrl, 5 characters", [](PluginManager* m) { m->openUrl("https"); }, "JniWrapper.openUrl https"},
+        {"openUrl, 4 characters in 12 bytes", [](PluginManager* m) { m->openUrl("\u706b\u9e21\u706b\u9e21"); }, ""},
         {"openUrl, UTF-8", [](PluginManager* m) { m->openUrl("http://\u706b\u9e21.cn"); },
          "JniWrapper.openUrl http://\u706b\u9e21.cn"},
         {"openWIFISettingUI", [](PluginManager* m) { m->openWIFISettingUI(); }, "JniWrapper.openWIFISettingUI"},
