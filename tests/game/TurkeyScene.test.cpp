@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -137,6 +138,60 @@ protected:
     }
 
     TurkeyScene* m_pKitchen = nullptr;
+    // The whole road of a turkey from the menu to the table, calling `shot` after each step.
+    void playFromTheMenuToTheTable(const std::function<void(const char*)>& shot)
+    {
+        shot("turkey-0-menu");
+        ve::Node* turkeyButton = findByTag(runningLayer<MainScene>(), 22);
+        ASSERT_NE(turkeyButton, nullptr);
+        tapNode(turkeyButton);
+        advance(0.8f);
+        m_pKitchen = runningLayer<TurkeyScene>();
+        ASSERT_NE(m_pKitchen, nullptr);
+        shot("turkey-1-picker");
+
+        pick({0, 2, 4});
+        tapNode(power());
+        tapNode(spatula());
+        step(30);
+        shot("turkey-2-stirring");
+        ve::Vec2 centre = worldCentre(pan());
+        host().drag(centre, centre + ve::Vec2(80, -40), 0.5f);
+        tapNode(power());
+        step(2);
+        shot("turkey-3-fried");
+
+        next(panMenu());
+        shot("turkey-4-tray");
+        for (int i = 0; i < 5; ++i)
+            tap(ve::Vec2(150, 100));
+        tapNode(trayMenu()->getChildByTag(31));
+        advance(0.25f);
+        for (int i = 0; i < 4; ++i)
+            tapNode(trayMenu()->getChildByTag(32));
+        advance(0.3f);
+        shot("turkey-5-seasoned");
+        tapNode(trayMenu()->getChildByTag(29));
+        step(2);
+        shot("turkey-6-foil");
+
+        toStepThree();
+        shot("turkey-7-oven");
+        turnKnob(90, false);
+        shot("turkey-8-knob");
+        host().touchUp(2, knob()->convertToWorldSpace(ve::Vec2(50, 0)));
+        advance(3.0f);
+        shot("turkey-9-roasting");
+        advance(4.0f);
+        ASSERT_TRUE(eatButton()->isVisible());
+        advance(1.0f);
+        shot("turkey-10-roasted");
+
+        tapNode(eatButton());
+        advance(1.0f);
+        ASSERT_NE(runningLayer<EatScene>(), nullptr);
+        shot("turkey-11-table");
+    }
 };
 
 TEST_F(TurkeySceneTest, FreshSceneShowsStepOneWithItemOneHighlightedAndTheStoveCold)
@@ -773,56 +828,8 @@ TEST_F(TurkeySceneWithoutContentTest, EveryStepBuildsAndTakesTouchesWithoutItsPi
 TEST_F(TurkeySceneTest, ScriptedRunFromTheMenuToTheTable)
 {
     ASSERT_NE(runningLayer<MainScene>(), nullptr);
-    screenshot("turkey-0-menu");
-    ve::Node* turkeyButton = findByTag(runningLayer<MainScene>(), 22);
-    ASSERT_NE(turkeyButton, nullptr);
-    tapNode(turkeyButton);
-    advance(0.8f);
-    m_pKitchen = runningLayer<TurkeyScene>();
-    ASSERT_NE(m_pKitchen, nullptr);
-    screenshot("turkey-1-picker");
-
-    pick({0, 2, 4});
-    tapNode(power());
-    tapNode(spatula());
-    step(30);
-    screenshot("turkey-2-stirring");
-    ve::Vec2 centre = worldCentre(pan());
-    host().drag(centre, centre + ve::Vec2(80, -40), 0.5f);
-    tapNode(power());
-    step(2);
-    screenshot("turkey-3-fried");
-
-    next(panMenu());
-    screenshot("turkey-4-tray");
-    for (int i = 0; i < 5; ++i)
-        tap(ve::Vec2(150, 100));
-    tapNode(trayMenu()->getChildByTag(31));
-    advance(0.25f);
-    for (int i = 0; i < 4; ++i)
-        tapNode(trayMenu()->getChildByTag(32));
-    advance(0.3f);
-    screenshot("turkey-5-seasoned");
-    tapNode(trayMenu()->getChildByTag(29));
-    step(2);
-    screenshot("turkey-6-foil");
-
-    toStepThree();
-    screenshot("turkey-7-oven");
-    turnKnob(90, false);
-    screenshot("turkey-8-knob");
-    host().touchUp(2, knob()->convertToWorldSpace(ve::Vec2(50, 0)));
-    advance(3.0f);
-    screenshot("turkey-9-roasting");
-    advance(4.0f);
-    ASSERT_TRUE(eatButton()->isVisible());
-    advance(1.0f);
-    screenshot("turkey-10-roasted");
-
-    tapNode(eatButton());
-    advance(1.0f);
+    playFromTheMenuToTheTable([this](const char* name) { screenshot(name); });
     ASSERT_NE(runningLayer<EatScene>(), nullptr);
-    screenshot("turkey-11-table");
 
     shared* state = shared::getInstance();
     EXPECT_TRUE(state->m_bTurkeyDone);
@@ -830,6 +837,19 @@ TEST_F(TurkeySceneTest, ScriptedRunFromTheMenuToTheTable)
     ASSERT_EQ(state->m_pTurkeyItems->count(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NE(dynamic_cast<ve::Sprite*>(state->m_pTurkeyItems->objectAtIndex(i)), nullptr);
+}
+
+// Fixed 1/60 s steps and the injected clock make a session repeatable to the last node: a second run after a
+// restart (which also shows that nothing of the first run leaks into it) dumps the same scene, game state and
+// sound state.
+TEST_F(TurkeySceneTest, TheSameSessionDumpsTheSameScene)
+{
+    playFromTheMenuToTheTable([](const char*) {});
+    std::string first = host().dumpScene();
+    restart();
+    playFromTheMenuToTheTable([](const char*) {});
+    EXPECT_NE(first.find("\"turkeyDone\": true"), std::string::npos);
+    EXPECT_EQ(first, host().dumpScene());
 }
 
 } // namespace
