@@ -20,13 +20,13 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void transformQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count, const Mat4& m, V2F_C4B_T2F* out)
+void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const Mat4& m, std::vector<V2F_C4B_T2F>& out)
 {
-    const V2F_C4B_T2F* in = &quads[0].bl;
-    for (std::size_t i = 0; i < count * 4; ++i) {
-        out[i] = in[i];
-        const Vec2 p = in[i].vertices;
-        out[i].vertices = {m.m[0] * p.x + m.m[4] * p.y + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[13]};
+    for (std::size_t i = 0; i < count; ++i) {
+        V2F_C4B_T2F v = in[i];
+        const Vec2 p = v.vertices;
+        v.vertices = {m.m[0] * p.x + m.m[4] * p.y + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[13]};
+        out.push_back(v);
     }
 }
 
@@ -75,12 +75,11 @@ void Renderer::addCommand(const QuadCommand& command)
         program->retain();
         queue.push_back({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, command.quadCount});
     }
-    m_vVertices.resize(m_vVertices.size() + command.quadCount * 4);
-    V2F_C4B_T2F* out = m_vVertices.data() + first * 4;
+    const V2F_C4B_T2F* in = &command.quads[0].bl;
     if (command.modelView)
-        transformQuads(command.quads, command.quadCount, *command.modelView, out);
+        appendTransformed(in, command.quadCount * 4, *command.modelView, m_vVertices);
     else
-        std::copy_n(&command.quads[0].bl, command.quadCount * 4, out);
+        m_vVertices.insert(m_vVertices.end(), in, in + command.quadCount * 4);
 }
 
 void Renderer::addCommand(CustomCommand command)

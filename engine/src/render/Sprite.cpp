@@ -154,7 +154,7 @@ void Sprite::setTextureInternal(Texture2D* texture)
         assignRetained(m_pTexture, texture);
     m_blendFunc = (!texture || texture->hasPremultipliedAlpha()) ? BlendFunc::alphaPremultiplied()
                                                                  : BlendFunc::alphaNonPremultiplied();
-    updateQuadColor();
+    m_bDirty = true;
 }
 
 void Sprite::setTexture(Texture2D* texture)
@@ -164,8 +164,6 @@ void Sprite::setTexture(Texture2D* texture)
     m_strPictureName = texture ? texture->getPath() : std::string();
     if (texture && showedNothing)
         setTextureRect(wholeTexture(texture));
-    else
-        updateQuadGeometry();
 }
 
 void Sprite::setTexture(const std::string& filename)
@@ -191,7 +189,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     setContentSize(untrimmedSize);
     m_ptOffsetPosition = {m_ptUnflippedOffsetFromCenter.x + (untrimmedSize.width - rect.size.width) / 2,
                           m_ptUnflippedOffsetFromCenter.y + (untrimmedSize.height - rect.size.height) / 2};
-    updateQuadGeometry();
+    m_bDirty = true;
 }
 
 void Sprite::setFrameInternal(SpriteFrame* frame)
@@ -256,7 +254,7 @@ void Sprite::setFlippedX(bool flipped)
     if (flipped == m_bFlippedX)
         return;
     m_bFlippedX = flipped;
-    updateQuadGeometry();
+    m_bDirty = true;
 }
 
 void Sprite::setFlippedY(bool flipped)
@@ -264,7 +262,7 @@ void Sprite::setFlippedY(bool flipped)
     if (flipped == m_bFlippedY)
         return;
     m_bFlippedY = flipped;
-    updateQuadGeometry();
+    m_bDirty = true;
 }
 
 // Drawing ------------------------------------------------------------------------------------------------------
@@ -292,7 +290,7 @@ void Sprite::setDirtyRecursively(bool dirty)
     markSpritesBelow(this, dirty);
 }
 
-void Sprite::updateQuadGeometry()
+void Sprite::updateQuad()
 {
     const Size& box = getContentSize();
     float x0 = m_ptOffsetPosition.x, y0 = m_ptOffsetPosition.y;
@@ -329,23 +327,26 @@ void Sprite::updateQuadGeometry()
         m_quad.bl.texCoords = {left, bottom};
         m_quad.br.texCoords = {right, bottom};
     }
-    m_bDirty = true;
-}
 
-void Sprite::updateQuadColor()
-{
     const Color3B& c = getDisplayedColor();
     unsigned a = getDisplayedOpacity();
     bool premultiply = !m_pTexture || m_pTexture->hasPremultipliedAlpha();
     auto channel = [&](unsigned value) { return static_cast<std::uint8_t>(premultiply ? value * a / 255 : value); };
     Color4B color{channel(c.r), channel(c.g), channel(c.b), static_cast<std::uint8_t>(a)};
     m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
-    m_bDirty = true;
+    m_bDirty = false;
+}
+
+const V2F_C4B_T2F_Quad& Sprite::getQuad()
+{
+    if (isDirty())
+        updateQuad();
+    return m_quad;
 }
 
 void Sprite::onDisplayedColorChanged()
 {
-    updateQuadColor();
+    m_bDirty = true;
 }
 
 void Sprite::draw(Renderer& renderer, const Mat4& transform)
@@ -353,17 +354,9 @@ void Sprite::draw(Renderer& renderer, const Mat4& transform)
     GLuint name = m_pTexture ? m_pTexture->getName() : 0;
     if (!name)
         return;
-    if (isDirty() || !(transform == m_matWorld)) {
-        const V2F_C4B_T2F* in = &m_quad.bl;
-        V2F_C4B_T2F* out = &m_worldQuad.bl;
-        for (int i = 0; i < 4; ++i) {
-            out[i] = in[i];
-            out[i].vertices = transform.transformPoint(in[i].vertices);
-        }
-        m_matWorld = transform;
-        m_bDirty = false;
-    }
-    renderer.addCommand(QuadCommand{name, m_pProgram, m_blendFunc, &m_worldQuad, 1, nullptr});
+    if (isDirty())
+        updateQuad();
+    renderer.addCommand(QuadCommand{name, m_pProgram, m_blendFunc, &m_quad, 1, &transform});
 }
 
 } // namespace ve

@@ -5,7 +5,6 @@
 // is drawn at its offset inside that box, and a frame the atlas stored turned 90 degrees clockwise is drawn
 // upright. Flips mirror the picture inside the content box. The drawn colour is the displayed colour and
 // opacity, premultiplied like the texture. Anchor (0.5, 0.5).
-#include "ve/math/Mat4.h"
 #include "ve/render/BlendFunc.h"
 #include "ve/render/Vertex.h"
 #include "ve/scene/Flippable.h"
@@ -86,10 +85,10 @@ public:
     GLProgram* getGLProgram() const { return m_pProgram; }
     void setGLProgram(GLProgram* program);
     // The quad in node space, as it will be drawn.
-    const V2F_C4B_T2F_Quad& getQuad() const { return m_quad; }
+    const V2F_C4B_T2F_Quad& getQuad();
 
-    // Dirty: the quad must be taken to world space again at the next draw even if the transform is the same
-    // (it is anyway when the transform changed).
+    // Dirty: the quad is built again from the picture, flips and colour before it is next drawn. Changes mark
+    // it; a sprite whose look comes from elsewhere can keep it marked.
     virtual bool isDirty() const { return m_bDirty; }
     virtual void setDirty(bool dirty) { m_bDirty = dirty; }
     // This sprite and every sprite below it, through nodes of any kind.
@@ -107,8 +106,7 @@ private:
     template <class Init> static Sprite* createWith(Init init);
     void setTextureInternal(Texture2D* texture);
     void setFrameInternal(SpriteFrame* frame);
-    void updateQuadGeometry();
-    void updateQuadColor();
+    void updateQuad();
 
     Texture2D* m_pTexture = nullptr;       // retained
     SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
@@ -122,8 +120,6 @@ private:
     bool m_bFlippedY = false;
     BlendFunc m_blendFunc;
     V2F_C4B_T2F_Quad m_quad{};
-    V2F_C4B_T2F_Quad m_worldQuad{};
-    Mat4 m_matWorld;
     bool m_bDirty = true;
 };
 
