@@ -560,7 +560,7 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDir
         return;
     bool dirty = parentDirty || m_bTransformUpdated;
     if (dirty) {
-        m_matModelView = parentTransform * Mat4::fromAffine(getNodeToParentTransform());
+        m_matModelView = parentTransform.multiplyAffine(getNodeToParentTransform());
         m_bTransformUpdated = false;
     }
     sortAllChildren();
