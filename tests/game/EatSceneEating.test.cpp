@@ -419,3 +419,42 @@ TEST_F(EatSceneEatingTest, ScriptedTurkeyBittenAwayFromTheMenu)
     EXPECT_EQ(state->m_pTurkeyItems->count(), 0u);
     EXPECT_EQ(state->m_nPepperCount, 0);
 }
+
+// Without any content the table still serves what the game state holds and takes touches: no bite can be cut
+// without the bite picture, the children have no animation to play, and a cup without a bar leads on.
+class EatSceneWithoutContentTest : public EatSceneEatingTest {
+protected:
+    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
+    TempDir m_emptyAssets;
+};
+
+TEST_F(EatSceneWithoutContentTest, ServesAndTakesTouchesEverywhere)
+{
+    serveSnapshot(shared::PaiNode, {300, 300});
+    serveSnapshot(shared::CateNode, {300, 300});
+    serveTurkey(2, 5);
+    serveJuice(0, {100, 100, 100});
+    ASSERT_NE(open(), nullptr);
+    for (int tag : {EatScene::PaiTag, EatScene::CateTag, EatScene::TurkeyTag})
+        ASSERT_NE(dish(tag), nullptr) << tag;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bar(i), nullptr);
+    for (int y = 25; y < 750; y += 100)
+        for (int x = 40; x < 1334; x += 90)
+            tap(ve::Vec2(static_cast<float>(x), static_cast<float>(y)));
+    tap(node(TagTurkeyPlate)->getPosition());
+    tap(child(0)->getPosition());
+    advance(5.2f);
+    ASSERT_EQ(runningLayerName(), "EatScene");
+    for (int tag : {EatScene::PaiTag, EatScene::CateTag, EatScene::TurkeyTag})
+        EXPECT_EQ(bites(tag), 0u) << tag;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(child(i)->getNumberOfRunningActions(), 0u);
+
+    hold(cup(0)->getPosition());
+    advance(0.3f);
+    EXPECT_EQ(level(0), 100);
+    release(cup(0)->getPosition());
+    advance(0.7f);
+    EXPECT_EQ(runningLayerName(), "JuiceScene");
+}

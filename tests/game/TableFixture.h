@@ -57,6 +57,8 @@ protected:
         m_vPieces.clear();
         for (int i = 0; i < pieces; ++i) {
             ve::Sprite* piece = ve::Sprite::create("turkeyScene/diliao.png");
+            if (!piece)
+                piece = ve::Sprite::create();
             piece->setPosition(100.0f + 40 * static_cast<float>(i), 150.0f + 10 * static_cast<float>(i));
             m_pKitchenNode->addChild(piece);
             state->m_pTurkeyItems->addObject(piece);
