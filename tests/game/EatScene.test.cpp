@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,11 @@ struct ScreenCase {
     ve::Vec2 cups[3];
     ve::Vec2 plates[3]; // pie, turkey, cake
 };
+
+void PrintTo(const ScreenCase& screen, std::ostream* os)
+{
+    *os << "visible width " << screen.width;
+}
 
 class EatSceneScreenTest : public TableFixture, public ::testing::WithParamInterface<ScreenCase> {
 protected:
