@@ -391,16 +391,27 @@ void EatScene::onTouchEnded(ve::Touch* touch, ve::Event*)
         if (m_bDrinking[i] && cup && !cup->getChildByTag(TagJuiceBar1 + i))
             menuCallback(cup);
     }
-    ve::SimpleAudioEngine::getInstance()->stopAllEffects();
-    unschedule(&EatScene::drink);
-    for (bool& drinking : m_bDrinking)
-        drinking = false;
+    stopDrinking();
     eatFood(location);
     for (int i = 0; i < 3; ++i) {
         ve::Node* child = getChildByTag(TagChild1 + i);
         if (child && child->getBoundingBox().containsPoint(location))
             initAniByChild(i);
     }
+}
+
+// A touch taken away by the system (the app leaving, say) stops drinking but neither bites nor leads anywhere.
+void EatScene::onTouchCancelled(ve::Touch*, ve::Event*)
+{
+    stopDrinking();
+}
+
+void EatScene::stopDrinking()
+{
+    ve::SimpleAudioEngine::getInstance()->stopAllEffects();
+    unschedule(&EatScene::drink);
+    for (bool& drinking : m_bDrinking)
+        drinking = false;
 }
 
 void EatScene::drink(float dt)

@@ -36,6 +36,7 @@ public:
     bool onTouchBegan(ve::Touch* touch, ve::Event* event) override;
     void onTouchMoved(ve::Touch* touch, ve::Event* event) override;
     void onTouchEnded(ve::Touch* touch, ve::Event* event) override;
+    void onTouchCancelled(ve::Touch* touch, ve::Event* event) override;
 
     void drink(float dt);
     void eatFood(const ve::Vec2& location);
@@ -48,6 +49,8 @@ public:
 
 private:
     EatScene();
+    // Ends drinking: the sound, the schedule and the held cup.
+    void stopDrinking();
 
     ve::Menu* m_pMenu = nullptr;
     ve::Node* m_pPaiStencil = nullptr;

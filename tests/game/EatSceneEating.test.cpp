@@ -216,6 +216,22 @@ TEST_F(EatSceneEatingTest, ReleasingACupStopsDrinkingWhereItsBarStands)
     EXPECT_EQ(runningLayerName(), "EatScene");
 }
 
+// A touch the system takes away (the app going to the background) ends drinking like a lift, but neither bites
+// nor leads anywhere.
+TEST_F(EatSceneEatingTest, ACancelledTouchStopsDrinkingWithoutLeading)
+{
+    serveJuice(3, {100, 100, 100});
+    ASSERT_NE(open(), nullptr);
+    hold(kCup1);
+    advance(0.55f);
+    host().touchCancel(1);
+    step(1);
+    EXPECT_FALSE(effectLooping("sound/drink.mp3"));
+    advance(0.5f);
+    EXPECT_EQ(levels(), std::vector<int>({75, 100, 100}));
+    EXPECT_EQ(runningLayerName(), "EatScene");
+}
+
 TEST_F(EatSceneEatingTest, HomeStopsTheDrinkingSoundBeforeTheFade)
 {
     serveJuice(0, {100, 100, 100});
