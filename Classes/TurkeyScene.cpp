@@ -464,7 +464,7 @@ void TurkeyScene::initStepThree(ve::Node* next)
         turkey->addChild(item, -1);
     }
     if (m_bFoilAdded)
-        addFoil();
+        addFoil(turkey);
     for (int i = 0; i < m_nPepperCount; ++i)
         addHujiaofenInTurkey(turkey, i, false);
 }
@@ -560,7 +560,8 @@ void TurkeyScene::menuCallback(ve::Ref* sender)
         break;
     case TagUndo: textureRemove(); break;
     case TagFoilButton:
-        addFoil();
+        // The step-2 turkey even while it slides away to the oven, which then carries the foil over.
+        addFoil(stepTwoTurkey());
         node->removeFromParent();
         break;
     case TagPepperBottle: clickHujiaoping(); break;
@@ -907,9 +908,8 @@ void TurkeyScene::addHujiaofenInTurkey(ve::Node* turkey, int index, bool count)
         ++m_nPepperCount;
 }
 
-void TurkeyScene::addFoil()
+void TurkeyScene::addFoil(ve::Sprite* turkey)
 {
-    ve::Sprite* turkey = m_nStage == 3 ? ovenTurkey() : stepTwoTurkey();
     if (!turkey || turkey->getChildByTag(TagFoil))
         return;
     ve::Sprite* foil = ve::Sprite::create("turkeyScene/xibozhi.png");

@@ -104,7 +104,7 @@ private:
     void pickUpSpatula(ve::Node* spatula, ve::Node* pan);
     void switchStove(ve::Ref* toggle);
     void finishFrying();
-    void addFoil();
+    void addFoil(ve::Sprite* turkey);
     // The raw turkey with its three parts; null when its frame is missing.
     ve::Sprite* addRawTurkey(ve::Node* parent, ve::Vec2 position, int z, int tag);
     void initStepOne(ve::Node* next);

@@ -560,6 +560,27 @@ TEST_F(TurkeySceneTest, FoilIsOfferedOnce)
     EXPECT_TRUE(m_pKitchen->m_bFoilAdded);
 }
 
+TEST_F(TurkeySceneTest, FoilTappedWhileTheTraySlidesAwayStillReachesTheOven)
+{
+    ASSERT_NE(open(), nullptr);
+    toStepTwo({0});
+    tapNode(trayMenu()->getChildByTag(18));
+    step(6);
+    ASSERT_EQ(m_pKitchen->m_nStage, 3);
+    ASSERT_EQ(m_pKitchen->m_oven.getOven(), nullptr) << "still sliding";
+    ve::Node* foilButton = trayMenu()->getChildByTag(29);
+    ASSERT_NE(foilButton, nullptr);
+    host().touchDown(1, worldCentre(foilButton));
+    step(1);
+    host().touchUp(1, worldCentre(foilButton));
+    step(1);
+    EXPECT_EQ(trayMenu()->getChildByTag(29), nullptr);
+    advance(0.5f);
+    ASSERT_NE(ovenTurkey(), nullptr);
+    EXPECT_TRUE(m_pKitchen->m_bFoilAdded);
+    EXPECT_NE(ovenTurkey()->getChildByTag(30), nullptr);
+}
+
 TEST_F(TurkeySceneTest, FoilOnATurkeyThatHasFoilOnlyTakesTheButtonAway)
 {
     ASSERT_NE(open(), nullptr);
