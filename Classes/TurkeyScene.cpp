@@ -592,6 +592,7 @@ void TurkeyScene::gotoNext(int step)
         m_pPanNode->runAction(ve::Sequence::create({ve::MoveBy::create(kSlideDuration, ve::Vec2(-width, 0)), rebuild}));
     } else if (step == 3) {
         if (m_pPanNode) {
+            landFlyingPieces();
             removeChild(m_pPanNode);
             m_pPanNode = nullptr;
         }
@@ -843,6 +844,22 @@ void TurkeyScene::textureMoveToTurkey()
         ve::Spawn* fly = ve::Spawn::create({ve::MoveBy::create(0.2f, delta), ve::ScaleTo::create(0.2f, 0.5f)});
         piece->runAction(ve::Sequence::create({fly, ve::CallFunc::create([this, piece] { addInTurkey(piece); })}));
     } while (m_nPanTapCount >= kTapMovingAll);
+}
+
+void TurkeyScene::landFlyingPieces()
+{
+    ve::Node* panSprite = pan();
+    if (!panSprite)
+        return;
+    // A copy: each piece leaves the pan as it lands. The pieces left the pan last one first.
+    ve::Vector<ve::Node> pieces = panSprite->getChildren();
+    for (std::size_t i = pieces.size(); i-- > 0;) {
+        auto* piece = dynamic_cast<ve::Sprite*>(pieces.at(i));
+        if (piece && piece->getNumberOfRunningActions() > 0) {
+            piece->stopAllActions();
+            addInTurkey(piece);
+        }
+    }
 }
 
 void TurkeyScene::addInTurkey(ve::Sprite* piece)

@@ -104,6 +104,8 @@ private:
     void pickUpSpatula(ve::Node* spatula, ve::Node* pan);
     void switchStove(ve::Ref* toggle);
     void finishFrying();
+    // The pieces still on their way from the pan land in the turkey at once, before the pan goes.
+    void landFlyingPieces();
     void addFoil(ve::Sprite* turkey);
     // The raw turkey with its three parts; null when its frame is missing.
     ve::Sprite* addRawTurkey(ve::Node* parent, ve::Vec2 position, int z, int tag);

@@ -495,6 +495,31 @@ TEST_F(TurkeySceneTest, TapsOnThePanWhileItSlidesAwayAreIgnoredAndItsNextButtonL
     EXPECT_EQ(m_pKitchen->m_pTurkeyItems->count(), 1u);
 }
 
+TEST_F(TurkeySceneTest, PiecesStillFlyingFromThePanWhenTheOvenOpensLandInTheTurkey)
+{
+    ASSERT_NE(open(), nullptr);
+    toStepTwo({0, 1, 2, 3, 4, 5});
+    const std::vector<int> indexes = m_pKitchen->m_vPanIndexes;
+    // Taps 1 to 4 send one piece each; the fifth sends the last two, and next follows within their 0.2 s.
+    for (int i = 0; i < 4; ++i)
+        tap(ve::Vec2(150, 100));
+    advance(0.3f);
+    tap(ve::Vec2(150, 100));
+    ASSERT_EQ(m_pKitchen->m_pTurkeyItems->count(), 4u) << "two still on their way";
+    tapNode(trayMenu()->getChildByTag(18));
+    advance(0.5f);
+    ASSERT_EQ(m_pKitchen->m_nStage, 3);
+    ASSERT_EQ(m_pKitchen->m_pTurkeyItems->count(), 6u);
+    // They land in the order they left, the last piece first, each with its cooked picture.
+    for (std::size_t i = 0; i < 6; ++i) {
+        ve::Sprite* placed = spriteAt(m_pKitchen->m_pTurkeyItems, i);
+        EXPECT_EQ(placed->getParent(), ovenTurkey()) << i;
+        EXPECT_EQ(placed->getTextureRect(),
+                  animationFrame("chengshu", static_cast<std::size_t>(indexes[5 - i]))->getRect())
+            << i;
+    }
+}
+
 TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsFollowTheClock)
 {
     ASSERT_NE(open(), nullptr);
