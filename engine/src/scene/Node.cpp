@@ -95,7 +95,10 @@ void Node::insertChild(Node* child, int z)
     child->updateDisplayedColor(m_bCascadeColor ? m_displayedColor : Color3B::white());
     if (m_bRunning) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // While this node is still entering (a scene building its content in onEnter, or during a
+        // transition), the child finishes entering with it rather than now and again then.
+        if (m_bEnterFinished)
+            child->onEnterTransitionDidFinish();
     }
 }
 
@@ -415,6 +418,7 @@ void Node::setCascadeOpacityEnabled(bool on)
 void Node::onEnter()
 {
     m_bRunning = true;
+    m_bEnterFinished = false;
     // Children entered from here may be removed by their own onEnter; walk a retained copy.
     Vector<Node> children = m_vChildren;
     for (Node* child : children)
@@ -426,6 +430,7 @@ void Node::onEnter()
 
 void Node::onEnterTransitionDidFinish()
 {
+    m_bEnterFinished = true;
     Vector<Node> children = m_vChildren;
     for (Node* child : children)
         if (child->m_pParent == this)
@@ -445,6 +450,7 @@ void Node::onExit()
     scheduler()->pauseTarget(this);
     actions()->pauseTarget(this);
     m_bRunning = false;
+    m_bEnterFinished = false;
     Vector<Node> children = m_vChildren;
     for (Node* child : children)
         if (child->m_pParent == this)

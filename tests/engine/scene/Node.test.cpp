@@ -1,10 +1,13 @@
 #include "EngineFixture.h"
 
+#include "ve/events/EventDispatcher.h"
 #include "ve/render/Renderer.h"
 #include "ve/scene/Layer.h"
 #include "ve/scene/Node.h"
 #include "ve/scene/Scene.h"
+#include "ve/scene/TransitionFade.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,8 @@ public:
     {
         Node::onEnter();
         m_pLog->push_back(m_strId + ":enter");
+        if (m_fnOnEnter)
+            m_fnOnEnter(this);
     }
     void onEnterTransitionDidFinish() override
     {
@@ -43,6 +48,9 @@ public:
     }
     ~Recorder() override { m_pLog->push_back(m_strId + ":destroyed"); }
 
+    // What the node does once it has entered, as scenes that build their content in onEnter do.
+    std::function<void(Recorder*)> m_fnOnEnter;
+
 private:
     std::vector<std::string>* m_pLog = nullptr;
     std::string m_strId;
@@ -50,7 +58,11 @@ private:
 
 } // namespace
 
-class NodeTest : public EngineFixture {};
+class NodeTest : public EngineFixture {
+protected:
+    // Outlives the scenes that the fixture drops after the test.
+    std::vector<std::string> m_vLog;
+};
 
 TEST_F(NodeTest, ChildrenDrawInZOrderWithTiesInArrivalOrder)
 {
@@ -127,6 +139,45 @@ TEST_F(NodeTest, SceneReplacementRunsCallbacksInOrderAndLeavesNothingBehind)
     Director::getInstance()->replaceScene(Scene::create());
     step();
     EXPECT_EQ(Ref::liveObjectCount(), before + 1); // only the empty scene now running
+}
+
+TEST_F(NodeTest, AChildAddedWhileItsParentEntersFinishesEnteringOnceWithItsParent)
+{
+    Scene* scene = Scene::create();
+    Recorder* parent = Recorder::create(&m_vLog, "p");
+    parent->m_fnOnEnter = [this](Recorder* self) { self->addChild(Recorder::create(&m_vLog, "c")); };
+    scene->addChild(parent);
+    Director::getInstance()->runWithScene(scene);
+    step();
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"p:enter", "c:enter", "c:entered", "p:entered"}));
+    // Added once its parent has finished entering: both callbacks at once.
+    m_vLog.clear();
+    parent->addChild(Recorder::create(&m_vLog, "d"));
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"d:enter", "d:entered"}));
+}
+
+TEST_F(NodeTest, SceneReplacementThroughAFadeEntersTheNewSceneAtTheStartAndDropsTheOldAtTheEnd)
+{
+    Scene* first = Scene::create();
+    first->addChild(Recorder::create(&m_vLog, "a"));
+    Director::getInstance()->runWithScene(first);
+    step();
+    m_vLog.clear();
+    Scene* second = Scene::create();
+    Recorder* b = Recorder::create(&m_vLog, "b");
+    b->m_fnOnEnter = [this](Recorder* self) { self->addChild(Recorder::create(&m_vLog, "b2")); };
+    second->addChild(b);
+    Director::getInstance()->replaceScene(TransitionFade::create(0.6f, second));
+    step();
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"a:exiting", "b:enter", "b2:enter"}));
+    EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled());
+    int frames = 1;
+    for (; frames < 60 && Director::getInstance()->getRunningScene() != second; ++frames)
+        step();
+    EXPECT_EQ(frames, 37); // the frame that takes the change, then 0.6 s of frames
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"a:exiting", "b:enter", "b2:enter", "a:exit", "a:destroyed",
+                                                "b2:entered", "b:entered"}));
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
 TEST_F(NodeTest, ChildKeptAliveSurvivesItsParentAndCanBeAddedAgain)

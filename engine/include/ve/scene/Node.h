@@ -129,6 +129,8 @@ public:
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
 
     // Life cycle -----------------------------------------------------------------------------------
+    // A child added to a running node enters at once; it gets enter-transition-finished at once too, or
+    // with its parent when the parent has not finished entering yet.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
@@ -270,6 +272,7 @@ private:
     bool m_bCascadeOpacity = false;
 
     bool m_bRunning = false;
+    bool m_bEnterFinished = false; // between enter-transition-finished and exit
     bool m_bPaused = false;
     Ref* m_pUserObject = nullptr;
     void* m_pUserData = nullptr;
