@@ -4,10 +4,17 @@
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/SAXParser.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 namespace ve {
+
+namespace {
+// Far beyond what any atlas or definition file needs; a hostile file nested deeper would build a tree whose
+// destruction recurses through the stack until it overflows.
+constexpr std::size_t kMaxDepth = 256;
+} // namespace
 
 // Builds the value tree from the parser's events; the first structural fault is kept and ends the build.
 class PlistBuilder : public SAXDelegator {
@@ -25,6 +32,10 @@ public:
             return;
         }
         if (std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0) {
+            if (m_vOpen.size() >= kMaxDepth) {
+                fail("dictionaries and arrays nested deeper than " + std::to_string(kMaxDepth));
+                return;
+            }
             PlistValue* value = attach();
             if (!value)
                 return;

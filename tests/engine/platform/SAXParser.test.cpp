@@ -141,6 +141,12 @@ TEST(PlistValue, ReadsNestedDictionariesArraysAndScalars)
 TEST(PlistValue, RefusesWhatIsNoPropertyListWithOneLine)
 {
     TempDir dir;
+    std::string deep = "<plist>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<array>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</array>";
+    deep += "</plist>";
     const struct {
         const char* name;
         const char* text;
@@ -153,6 +159,7 @@ TEST(PlistValue, RefusesWhatIsNoPropertyListWithOneLine)
         {"unknown element", "<plist><dict><key>k</key><colour>red</colour></dict></plist>", "plist"},
         {"two top-level values", "<plist><dict/><dict/></plist>", "plist"},
         {"no value", "<plist></plist>", "plist"},
+        {"nested far too deep", deep.c_str(), "plist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
