@@ -479,7 +479,8 @@ void DesktopHost::background()
         down.push_back(id);
     for (int id : down)
         touchCancel(id);
-    m_pQueue->take();
+    m_pQueue->clear();
+    m_mFingerIds.clear();
     if (m_pApp)
         m_pApp->applicationDidEnterBackground();
 }

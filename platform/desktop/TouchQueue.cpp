@@ -54,4 +54,10 @@ std::vector<TouchQueue::Op> TouchQueue::take()
     return ops;
 }
 
+void TouchQueue::clear()
+{
+    take();
+    m_active.clear();
+}
+
 } // namespace ve

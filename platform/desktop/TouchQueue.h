@@ -25,6 +25,9 @@ public:
     void push(EventTouch::Phase phase, int id, Vec2 point);
     // The operations to deliver, in order; the queue starts the next frame empty.
     std::vector<Op> take();
+    // Drops what is queued and forgets the touches that are down: the host has cancelled them all, and their
+    // releases may never come.
+    void clear();
     // Touches that are down once everything queued so far is delivered.
     const std::set<int>& activeTouches() const { return m_active; }
 

@@ -189,6 +189,31 @@ TEST(DesktopHost, BackgroundAndForegroundNoticesAlternate)
     }
 }
 
+TEST(DesktopHost, TouchesHeldWhenTheAppLeftDoNotHoldUpLaterOnes)
+{
+    ProbeApp app;
+    DesktopHost host(headless({667, 375}));
+    ASSERT_TRUE(host.start(app));
+    host.step(1);
+    // The window goes while the mouse button and a finger are down; neither release ever arrives.
+    host.handleEvent(mouseButton(true, 100, 75));
+    host.handleEvent(finger(SDL_FINGERDOWN, 555, 0.5f, 0.5f));
+    host.step(1);
+    host.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    host.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    // Back in front, new presses are touches of their own (the system may reuse the finger's number).
+    host.handleEvent(mouseButton(true, 200, 75));
+    host.handleEvent(finger(SDL_FINGERDOWN, 555, 0.25f, 0.5f));
+    host.step(1);
+    ASSERT_EQ(app.touches.size(), 6u);
+    expectTouch(app.touches[0], 'b', 0, {200, 600});
+    expectTouch(app.touches[1], 'b', 1, {667, 375});
+    EXPECT_EQ(app.touches[2].phase, 'c');
+    EXPECT_EQ(app.touches[3].phase, 'c');
+    expectTouch(app.touches[4], 'b', 0, {400, 600});
+    expectTouch(app.touches[5], 'b', 1, {333.5f, 375});
+}
+
 TEST(DesktopHost, ClosingTheWindowOrEndingTheDirectorEndsTheRun)
 {
     for (bool close : {true, false}) {
