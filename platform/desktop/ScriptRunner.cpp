@@ -15,6 +15,9 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// A run of over 46 hours of game time is a typing mistake; a longer one would also overflow the frame count.
+constexpr float kMaxFrames = 1e7f;
+
 struct Syntax {
     const char* word;
     Kind kind;
@@ -108,7 +111,7 @@ bool parseLine(const std::string& raw, int line, std::vector<ScriptCommand>& com
         break;
     case Kind::Wait: command.seconds = n[0]; break;
     case Kind::Frames:
-        if (n[0] != std::floor(n[0]) || n[0] > 1e7f) {
+        if (n[0] != std::floor(n[0]) || n[0] > kMaxFrames) {
             error = lineError(line, "frames wants a whole number up to 10000000");
             return false;
         }
@@ -118,6 +121,10 @@ bool parseLine(const std::string& raw, int line, std::vector<ScriptCommand>& com
     }
     if (command.seconds < 0 || command.frames < 0) {
         error = lineError(line, "a duration cannot be negative");
+        return false;
+    }
+    if (command.seconds / DesktopHost::kFixedStep > kMaxFrames) {
+        error = lineError(line, "a duration is limited to 10000000 frames (166666 seconds)");
         return false;
     }
     commands.push_back(command);

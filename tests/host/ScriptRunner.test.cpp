@@ -98,6 +98,8 @@ TEST(ScriptRunner, ABadLineStopsTheRunBeforeItsFirstFrameWithItsNumber)
         {"wait -1", "script:1: a duration cannot be negative"},
         {"wait 1s", "script:1: '1s' is not a number in 'wait SECONDS'"},
         {"frames 2.5", "script:1: frames wants a whole number up to 10000000"},
+        {"wait 1e9", "script:1: a duration is limited to 10000000 frames (166666 seconds)"},
+        {"drag 1 2 3 4 1e30", "script:1: a duration is limited to 10000000 frames (166666 seconds)"},
         {"shot", "script:1: expected 'shot FILE.png'"},
         {"dump a.json b.json", "script:1: expected 'dump FILE.json'"},
         {"quit now", "script:1: expected 'quit'"},
