@@ -48,8 +48,12 @@ void TransitionScene::update(float dt)
 
 void TransitionScene::finish()
 {
-    m_bFinished = true;
     unscheduleUpdate();
+    // A scene change that came while this one ran (another transition, whose out scene this is) has taken
+    // the screen over: handing the in scene to the director now would undo it.
+    if (Director::getInstance()->getRunningScene() != this)
+        return;
+    m_bFinished = true;
     Scene* inScene = m_pInScene;
     inScene->retain();
     Director::getInstance()->finishTransition(inScene);
@@ -65,8 +69,17 @@ void TransitionScene::onExit()
         m_pOutScene->cleanup();
         safeRelease(m_pOutScene);
     }
-    if (m_pInScene)
+    if (!m_pInScene)
+        return;
+    if (m_bFinished) {
         m_pInScene->onEnterTransitionDidFinish();
+        return;
+    }
+    // Cut short by another scene change (or a reset): the in scene never takes over, so it leaves with
+    // this one instead of staying entered after its last owner lets it go.
+    m_pInScene->onExitTransitionDidStart();
+    m_pInScene->onExit();
+    m_pInScene->cleanup();
 }
 
 void TransitionScene::cleanup()

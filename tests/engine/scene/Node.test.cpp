@@ -180,6 +180,48 @@ TEST_F(NodeTest, SceneReplacementThroughAFadeEntersTheNewSceneAtTheStartAndDrops
     EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
+TEST_F(NodeTest, ASceneChangeDuringAFadeEndsOnTheLatestSceneAndExitsTheSceneCutShort)
+{
+    struct Case {
+        const char* name;
+        bool throughFade;
+        std::vector<std::string> log; // from the frame that takes the second change on
+    };
+    const Case cases[] = {
+        {"directly", false, {"a:exit", "a:destroyed", "b:exiting", "b:exit", "c:enter", "c:entered", "b:destroyed"}},
+        {"through a second fade",
+         true,
+         {"c:enter", "a:exit", "a:destroyed", "b:exiting", "b:exit", "b:destroyed", "c:entered"}},
+    };
+    Director* director = Director::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director->replaceScene(Scene::create());
+        step();
+        std::size_t before = Ref::liveObjectCount();
+        Scene* first = Scene::create();
+        first->addChild(Recorder::create(&m_vLog, "a"));
+        director->replaceScene(first);
+        step();
+        Scene* second = Scene::create();
+        second->addChild(Recorder::create(&m_vLog, "b"));
+        director->replaceScene(TransitionFade::create(0.6f, second));
+        step(10);
+        Scene* third = Scene::create();
+        third->addChild(Recorder::create(&m_vLog, "c"));
+        director->replaceScene(c.throughFade ? static_cast<Scene*>(TransitionFade::create(0.6f, third)) : third);
+        m_vLog.clear();
+        step(60);
+        EXPECT_EQ(director->getRunningScene(), third);
+        EXPECT_EQ(m_vLog, c.log);
+        EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+        director->replaceScene(Scene::create());
+        step();
+        EXPECT_EQ(Ref::liveObjectCount(), before);
+        m_vLog.clear();
+    }
+}
+
 TEST_F(NodeTest, ChildKeptAliveSurvivesItsParentAndCanBeAddedAgain)
 {
     Node* child = Node::create();

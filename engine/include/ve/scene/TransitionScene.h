@@ -3,7 +3,9 @@
 //
 // When it starts, the old scene gets exit-transition-start and the new scene gets enter; touches are off.
 // When it ends, the old scene gets exit and is released, the director runs the new scene, and the new
-// scene gets enter-transition-finished. Subclasses draw the effect from m_fProgress (0 to 1).
+// scene gets enter-transition-finished. A scene change that comes before the end cuts the transition short:
+// both of its scenes then exit with it, and the newest change is what ends up running. Subclasses draw the
+// effect from m_fProgress (0 to 1).
 #include "ve/scene/Scene.h"
 
 namespace ve {
