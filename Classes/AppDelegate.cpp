@@ -9,7 +9,6 @@
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
 #include "ve/scene/Director.h"
-#include "ve/scene/Scene.h"
 
 namespace {
 
@@ -80,10 +79,7 @@ bool AppDelegate::applicationDidFinishLaunching()
         files->addSearchPath(path);
 
     registerGameStateDump();
-    ve::Scene* scene = ve::Scene::create();
-    if (MainScene* menu = MainScene::create())
-        scene->addChild(menu);
-    director->runWithScene(scene);
+    director->runWithScene(MainScene::scene());
     return true;
 }
 

@@ -1,13 +1,10 @@
 #include "CateScene.h"
 
-#include "ve/scene/Scene.h"
+#include "SceneHelpers.h"
 
 ve::Scene* CateScene::scene()
 {
-    ve::Scene* scene = ve::Scene::create();
-    if (CateScene* layer = CateScene::create())
-        scene->addChild(layer);
-    return scene;
+    return createSceneWithLayer<CateScene>();
 }
 
 CateScene* CateScene::create()

@@ -1,13 +1,10 @@
 #include "JuiceScene.h"
 
-#include "ve/scene/Scene.h"
+#include "SceneHelpers.h"
 
 ve::Scene* JuiceScene::scene()
 {
-    ve::Scene* scene = ve::Scene::create();
-    if (JuiceScene* layer = JuiceScene::create())
-        scene->addChild(layer);
-    return scene;
+    return createSceneWithLayer<JuiceScene>();
 }
 
 JuiceScene* JuiceScene::create()

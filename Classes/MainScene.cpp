@@ -6,12 +6,12 @@
 #include "JuiceScene.h"
 #include "PaiScene.h"
 #include "PluginManager.h"
+#include "SceneHelpers.h"
 #include "TurkeyScene.h"
 #include "shared.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/render/Sprite.h"
-#include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/Scene.h"
 #include "ve/scene/TransitionFade.h"
@@ -36,10 +36,7 @@ enum Tag {
 
 ve::Scene* MainScene::scene()
 {
-    ve::Scene* scene = ve::Scene::create();
-    if (MainScene* layer = MainScene::create())
-        scene->addChild(layer);
-    return scene;
+    return createSceneWithLayer<MainScene>();
 }
 
 MainScene* MainScene::create()

@@ -1,13 +1,10 @@
 #include "PaiScene.h"
 
-#include "ve/scene/Scene.h"
+#include "SceneHelpers.h"
 
 ve::Scene* PaiScene::scene()
 {
-    ve::Scene* scene = ve::Scene::create();
-    if (PaiScene* layer = PaiScene::create())
-        scene->addChild(layer);
-    return scene;
+    return createSceneWithLayer<PaiScene>();
 }
 
 PaiScene* PaiScene::create()

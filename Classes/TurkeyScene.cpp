@@ -4,6 +4,7 @@
 #include "ControlPotentiometer.h"
 #include "EatScene.h"
 #include "MainScene.h"
+#include "SceneHelpers.h"
 #include "ScrollViewS.h"
 #include "shared.h"
 
@@ -16,7 +17,6 @@
 #include "ve/base/Log.h"
 #include "ve/events/Touch.h"
 #include "ve/render/Sprite.h"
-#include "ve/render/SpriteFrameCache.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/Scene.h"
@@ -114,10 +114,7 @@ ve::Sprite* spriteAt(ve::Ref* object)
 
 ve::Scene* TurkeyScene::scene()
 {
-    ve::Scene* scene = ve::Scene::create();
-    if (TurkeyScene* layer = TurkeyScene::create())
-        scene->addChild(layer);
-    return scene;
+    return createSceneWithLayer<TurkeyScene>();
 }
 
 TurkeyScene* TurkeyScene::create()
