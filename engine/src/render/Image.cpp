@@ -12,6 +12,9 @@ namespace ve {
 
 namespace {
 constexpr const char* kTag = "image";
+// Four times the largest sheet the game draws. The header alone sets the size of the pixel buffer, so a
+// damaged or hostile file claiming tens of thousands of pixels a side would otherwise cost gigabytes.
+constexpr png_uint_32 kMaxSide = 8192;
 } // namespace
 
 bool Image::initWithImageData(const unsigned char* data, std::size_t size, const std::string& name)
@@ -20,6 +23,13 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
     image.version = PNG_IMAGE_VERSION;
     if (!data || size == 0 || !png_image_begin_read_from_memory(&image, data, size)) {
         VE_LOGE(kTag, "\"%s\" is not a readable PNG picture (%s)", name.c_str(), size == 0 ? "no data" : image.message);
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width > kMaxSide || image.height > kMaxSide) {
+        VE_LOGE(kTag, "\"%s\" is %u x %u pixels, more than the %u a side a picture may have", name.c_str(),
+                static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
+                static_cast<unsigned>(kMaxSide));
         png_image_free(&image);
         return false;
     }

@@ -57,11 +57,13 @@ TEST(Image, RefusesWhatIsNoPictureWithOneLine)
     std::vector<unsigned char> png = Image::encodePNG(kPixels.data(), 2, 2);
     std::vector<unsigned char> truncated(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
     std::vector<unsigned char> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    const std::vector<std::uint8_t> wideRow(8193 * 4, 255);
+    std::vector<unsigned char> tooWide = Image::encodePNG(wideRow.data(), 8193, 1);
     TempDir dir;
     const struct {
         const char* name;
         std::vector<unsigned char> bytes;
-    } cases[] = {{"empty", {}}, {"text", text}, {"truncated", truncated}};
+    } cases[] = {{"empty", {}}, {"text", text}, {"truncated", truncated}, {"wider than 8192 pixels", tooWide}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;

@@ -10,7 +10,8 @@ namespace ve {
 
 class Image {
 public:
-    // Decodes PNG bytes; false, with one log line naming `name`, when they are not a readable PNG.
+    // Decodes PNG bytes; false, with one log line naming `name`, when they are not a readable PNG or the
+    // picture is more than 8192 pixels wide or high.
     bool initWithImageData(const unsigned char* data, std::size_t size, const std::string& name = "");
     // Reads and decodes a file found through the search paths; one log line when it is missing or unreadable.
     bool initWithImageFile(const std::string& path);
