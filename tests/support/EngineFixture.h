@@ -4,6 +4,7 @@
 #include "ve/base/AutoreleasePool.h"
 #include "ve/platform/GLView.h"
 #include "ve/scene/Director.h"
+#include "ve/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,15 @@ protected:
         director->getOpenGLView()->setDesignResolutionSize(2334, 750, ve::ResolutionPolicy::FixedHeight);
     }
     void TearDown() override { ve::Director::getInstance()->reset(); }
+
+    // An empty scene, running from the next frame on (one frame has been stepped).
+    ve::Scene* runEmptyScene()
+    {
+        ve::Scene* scene = ve::Scene::create();
+        ve::Director::getInstance()->runWithScene(scene);
+        step();
+        return scene;
+    }
 
     // One fixed 1/60 s frame.
     void step(int frames = 1)

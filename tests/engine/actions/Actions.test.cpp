@@ -74,9 +74,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        m_pScene = Scene::create();
-        Director::getInstance()->runWithScene(m_pScene);
-        step();
+        m_pScene = runEmptyScene();
     }
 
     // A running node with awkward start values, so that rounding shows.

@@ -196,8 +196,7 @@ TEST_F(NodeTest, ASceneChangeDuringAFadeEndsOnTheLatestSceneAndExitsTheSceneCutS
     Director* director = Director::getInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        director->replaceScene(Scene::create());
-        step();
+        runEmptyScene();
         std::size_t before = Ref::liveObjectCount();
         Scene* first = Scene::create();
         first->addChild(Recorder::create(&m_vLog, "a"));
@@ -240,9 +239,7 @@ TEST_F(NodeTest, ChildKeptAliveSurvivesItsParentAndCanBeAddedAgain)
 
 TEST_F(NodeTest, SchedulesPauseWhileNotRunningAndResumeOnEnter)
 {
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    step();
+    Scene* scene = runEmptyScene();
     Node* n = Node::create();
     n->retain();
     int calls = 0;
