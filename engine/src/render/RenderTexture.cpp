@@ -183,8 +183,12 @@ void RenderTexture::onBegin(Renderer& renderer, bool clear, const Color4F& color
     s.projection = renderer.getProjection();
     s.scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     s.stencil = glIsEnabled(GL_STENCIL_TEST) == GL_TRUE;
-    if (!hasFramebuffer())
+    glGetBooleanv(GL_COLOR_WRITEMASK, s.colorMask);
+    if (!hasFramebuffer()) {
+        // The framebuffer bound now is someone else's (the screen's): the target's drawing must not land there.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         return;
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFramebuffer);
     glViewport(0, 0, m_nWidth, m_nHeight);
@@ -209,6 +213,7 @@ void RenderTexture::onEnd(Renderer& renderer)
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(s.framebuffer));
     glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
     renderer.setProjection(s.projection);
+    glColorMask(s.colorMask[0], s.colorMask[1], s.colorMask[2], s.colorMask[3]);
     if (s.scissor)
         glEnable(GL_SCISSOR_TEST);
     if (s.stencil)

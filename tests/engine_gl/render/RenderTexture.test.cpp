@@ -25,6 +25,30 @@ Color4B texel(const std::vector<std::uint8_t>& pixels, int width, int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+// Draws a square into a render target each time it is visited.
+class SnapshotNode : public Node {
+public:
+    static SnapshotNode* create(RenderTexture* target, Color4B color)
+    {
+        auto* node = finishCreate(new SnapshotNode());
+        node->m_pTarget = target;
+        node->m_color = color;
+        return node;
+    }
+    void visit(Renderer&, const Mat4&, bool) override
+    {
+        m_pTarget->begin();
+        LayerColor* square = LayerColor::create(m_color, 10, 10);
+        square->setPosition(50, 50);
+        square->visit();
+        m_pTarget->end();
+    }
+
+private:
+    RenderTexture* m_pTarget = nullptr;
+    Color4B m_color;
+};
+
 class RenderTextureTest : public GLFixture {
 protected:
     void SetUp() override
@@ -150,6 +174,21 @@ TEST_F(RenderTextureTest, SavesAnUprightPNGWithStraightAlpha)
     EXPECT_NEAR(corner.r, 128, 2);
     EXPECT_EQ(corner.a, 128);
     EXPECT_EQ(at(1, 1), kClear);
+}
+
+TEST_F(RenderTextureTest, ATargetWhoseContextWentAwayDrawsNowhere)
+{
+    RefPtr<RenderTexture> target(RenderTexture::create(64, 48)); // frames drain the pool
+    ASSERT_TRUE(target);
+    // Its framebuffer and texture belong to the old context; what it is given to draw must not reach the screen.
+    releaseGLResources();
+    // Drawn into within a frame, as a node that snapshots its children while it is visited does.
+    scene()->addChild(SnapshotNode::create(target.get(), kRed));
+    scene()->addChild(LayerColor::create(kGreen, 20, 20));
+    drawFrame();
+    EXPECT_TRUE(target->readPixels().empty());
+    EXPECT_EQ(pixel(55, 55), kBlack);
+    EXPECT_EQ(pixel(10, 10), kGreen) << "what follows the target draws as usual";
 }
 
 TEST_F(RenderTextureTest, ImpossibleSizesGiveNull)

@@ -12,7 +12,7 @@
 // what the node draws, centred on the node's position (anchor (0.5, 0.5), content size w x h).
 //
 // Without a GL context (logged once) the node keeps its size but draws and keeps nothing, and its texture is
-// null.
+// null. A target whose context has gone (see GL.h) keeps nothing either: what it is given to draw goes nowhere.
 #include "ve/math/Color.h"
 #include "ve/math/Mat4.h"
 #include "ve/render/GL.h"
@@ -67,6 +67,7 @@ private:
         Mat4 projection;
         bool scissor = false;
         bool stencil = false;
+        GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     };
     void beginWith(bool clear, const Color4F& color);
     void onBegin(Renderer& renderer, bool clear, const Color4F& color);
