@@ -295,14 +295,17 @@ void BM_HandwrittenFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HandwrittenFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_EngineOverHandwritten(benchmark::State& state)
+// Runs the engine's and the hand-written loop's part of a frame alternately, so that both see the same machine
+// state, and reports their average CPU times and the ratio; false when there is nothing to measure.
+bool compareSideBySide(benchmark::State& state, double (World::*engineStep)(), double (World::*handStep)())
 {
     if (!ready(state))
-        return;
+        return false;
+    World& world = World::get();
     double engine = 0, hand = 0;
     for (auto _ : state) {
-        double e = World::get().engineFrame();
-        double h = World::get().handwrittenFrame();
+        double e = (world.*engineStep)();
+        double h = (world.*handStep)();
         engine += e;
         hand += h;
         state.SetIterationTime(e + h);
@@ -311,27 +314,20 @@ void BM_EngineOverHandwritten(benchmark::State& state)
     state.counters["engine_us"] = engine / frames * 1e6;
     state.counters["handwritten_us"] = hand / frames * 1e6;
     state.counters["ratio"] = engine / hand;
-    state.counters["draw_calls"] = Director::getInstance()->getRenderer()->getFrameStats().drawCalls;
+    return true;
+}
+
+void BM_EngineOverHandwritten(benchmark::State& state)
+{
+    if (compareSideBySide(state, &World::engineFrame, &World::handwrittenFrame))
+        state.counters["draw_calls"] = Director::getInstance()->getRenderer()->getFrameStats().drawCalls;
 }
 BENCHMARK(BM_EngineOverHandwritten)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Without the GL driver's share: what each side does before its first GL call of the frame.
 void BM_EngineOverHandwrittenBeforeGL(benchmark::State& state)
 {
-    if (!ready(state))
-        return;
-    double engine = 0, hand = 0;
-    for (auto _ : state) {
-        double e = World::get().engineBuild();
-        double h = World::get().handwrittenBuild();
-        engine += e;
-        hand += h;
-        state.SetIterationTime(e + h);
-    }
-    auto frames = static_cast<double>(state.iterations());
-    state.counters["engine_us"] = engine / frames * 1e6;
-    state.counters["handwritten_us"] = hand / frames * 1e6;
-    state.counters["ratio"] = engine / hand;
+    compareSideBySide(state, &World::engineBuild, &World::handwrittenBuild);
 }
 BENCHMARK(BM_EngineOverHandwrittenBeforeGL)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
