@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        m_pScene = Scene::create();
-        Director::getInstance()->runWithScene(m_pScene);
-        step();
+        m_pScene = runEmptyScene();
     }
     Button* addButton()
     {
