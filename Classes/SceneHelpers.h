@@ -1,6 +1,13 @@
 #pragma once
-// What every scene of the game builds the same way: its scene with one layer in it.
+// What every scene of the game builds the same way: its scene with one layer in it, and the button bar at the
+// top right of the screen, the music switch in the corner and the home button beside it.
 #include "ve/scene/Scene.h"
+#include "ve/ui/MenuItem.h"
+
+namespace ve {
+class MenuItemImage;
+class MenuItemToggle;
+} // namespace ve
 
 // An empty scene holding one new layer made by T's factory; the scene stays empty when the layer cannot be made,
 // so that a scene change never receives null. Each scene class's own `scene()` returns this.
@@ -11,3 +18,16 @@ template <class T> ve::Scene* createSceneWithLayer()
         scene->addChild(layer);
     return scene;
 }
+
+// The music switch: index 0 "btn/music_on.png", index 1 "btn/music_off.png" (each picture both normal and
+// pressed), on index 1 when the settings have the music off. Null when either picture is missing (the texture
+// cache logs which): with one picture left, its index would no longer tell whether the music is on.
+ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback);
+
+// A button of one picture, both normal and pressed, tinting grey while held; null when the picture is missing.
+ve::MenuItemImage* createPictureButton(const char* file, const ve::MenuCallback& callback);
+
+// Lines the button bar up leftwards from the top right corner of the visible area: without a neighbour the item
+// goes into the corner, (V.w - w, V.h - h/2); with one, just left of it, (neighbour.x - w, neighbour.y). A
+// button whose neighbour's picture is missing thus takes the neighbour's place instead of leaving the screen.
+void placeLeftOf(ve::Node* item, const ve::Node* neighbour);

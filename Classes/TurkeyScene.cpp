@@ -97,14 +97,6 @@ std::string numbered(const char* pattern, int n)
     return name;
 }
 
-ve::MenuItemImage* pictureButton(const char* file, const ve::MenuCallback& callback)
-{
-    ve::MenuItemImage* item = ve::MenuItemImage::create(file, file, callback);
-    if (item)
-        item->setPressTint(true);
-    return item;
-}
-
 ve::Sprite* spriteAt(ve::Ref* object)
 {
     return static_cast<ve::Sprite*>(object);
@@ -250,23 +242,14 @@ void TurkeyScene::initBtn()
     ve::Menu* menu = ve::Menu::create();
     menu->setPosition(0, 0);
 
-    ve::Vec2 musicAt;
-    ve::MenuItemImage* on = ve::MenuItemImage::create("btn/music_on.png", "btn/music_on.png");
-    ve::MenuItemImage* off = ve::MenuItemImage::create("btn/music_off.png", "btn/music_off.png");
-    if (ve::MenuItemToggle* music = ve::MenuItemToggle::createWithCallback(
-            [this](ve::Ref* sender) { menuToggleCallback(sender); }, {on, off})) {
-        if (!shared::getInstance()->getMusicEnable())
-            music->setSelectedIndex(1);
-        const ve::Size& size = music->getContentSize();
-        musicAt = ve::Vec2(visible.width - size.width, visible.height - size.height / 2);
-        music->setPosition(musicAt);
+    ve::MenuItemToggle* music = createMusicToggle([this](ve::Ref* sender) { menuToggleCallback(sender); });
+    if (music) {
+        placeLeftOf(music, nullptr);
         menu->addChild(music, 0, TagMusic);
     }
-
-    ve::Vec2 homeAt = musicAt;
-    if (ve::MenuItemImage* home = pictureButton("btn/main_btn.png", [this](ve::Ref* s) { menuCallback(s); })) {
-        homeAt = ve::Vec2(musicAt.x - home->getContentSize().width, musicAt.y);
-        home->setPosition(homeAt);
+    ve::MenuItemImage* home = createPictureButton("btn/main_btn.png", [this](ve::Ref* s) { menuCallback(s); });
+    if (home) {
+        placeLeftOf(home, music);
         menu->addChild(home, 0, TagHome);
     }
 
@@ -282,14 +265,15 @@ void TurkeyScene::initBtn()
             frame->setScale(scale);
             step->addChild(frame, 1);
         }
-        if (ve::MenuItemImage* undo = pictureButton("btn/undo_btn.png", [this](ve::Ref* s) { menuCallback(s); })) {
+        if (ve::MenuItemImage* undo =
+                createPictureButton("btn/undo_btn.png", [this](ve::Ref* s) { menuCallback(s); })) {
             undo->setScale(scale);
             undo->setPosition(frameAt.x - 2, frameAt.y);
             menu->addChild(undo, 0, TagUndo);
         }
     } else if (m_nStage == 3) {
-        if (ve::MenuItemImage* eat = pictureButton("btn/eat_btn.png", [this](ve::Ref* s) { menuCallback(s); })) {
-            eat->setPosition(homeAt.x - eat->getContentSize().width, musicAt.y);
+        if (ve::MenuItemImage* eat = createPictureButton("btn/eat_btn.png", [this](ve::Ref* s) { menuCallback(s); })) {
+            placeLeftOf(eat, home ? static_cast<ve::Node*>(home) : music);
             eat->setVisible(false);
             menu->addChild(eat, 0, TagEat);
         }
@@ -299,7 +283,7 @@ void TurkeyScene::initBtn()
 void TurkeyScene::initUI()
 {
     ve::Size win = ve::Director::getInstance()->getWinSize();
-    ve::MenuItemImage* next = pictureButton("btn/go_next.png", [this](ve::Ref* s) { menuCallback(s); });
+    ve::MenuItemImage* next = createPictureButton("btn/go_next.png", [this](ve::Ref* s) { menuCallback(s); });
     if (next) {
         const ve::Size& size = next->getContentSize();
         next->setPosition(win.width - size.width, size.height / 2);
@@ -419,19 +403,19 @@ void TurkeyScene::initStepTwo(ve::Node* next)
     if (!menu)
         return;
     auto callback = [this](ve::Ref* s) { menuCallback(s); };
-    if (ve::MenuItemImage* bottle = pictureButton("turkeyScene/hujiaoping.png", callback)) {
+    if (ve::MenuItemImage* bottle = createPictureButton("turkeyScene/hujiaoping.png", callback)) {
         bottle->setAnchorPoint(ve::Vec2(0.5f, 0));
         bottle->setPosition(225, 300);
         menu->addChild(bottle, 0, TagPepperBottle);
     }
-    if (ve::MenuItemImage* shaker = pictureButton("turkeyScene/hujiaoping.png", callback)) {
+    if (ve::MenuItemImage* shaker = createPictureButton("turkeyScene/hujiaoping.png", callback)) {
         shaker->setAnchorPoint(ve::Vec2(1, 0));
         shaker->setPosition(trayAt.x - 200, trayAt.y + 50);
         shaker->setRotation(60);
         shaker->setVisible(false);
         menu->addChild(shaker, 0, TagPepperShaker);
     }
-    if (ve::MenuItemImage* foil = pictureButton("turkeyScene/xibozhi.png", callback)) {
+    if (ve::MenuItemImage* foil = createPictureButton("turkeyScene/xibozhi.png", callback)) {
         foil->setScale(0.6f);
         foil->setPosition(100, 300);
         menu->addChild(foil, 0, TagFoilButton);

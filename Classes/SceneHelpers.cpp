@@ -1,0 +1,38 @@
+#include "SceneHelpers.h"
+
+#include "shared.h"
+
+#include "ve/scene/Director.h"
+#include "ve/ui/MenuItemImage.h"
+#include "ve/ui/MenuItemToggle.h"
+
+ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback)
+{
+    ve::MenuItemImage* on = ve::MenuItemImage::create("btn/music_on.png", "btn/music_on.png");
+    ve::MenuItemImage* off = ve::MenuItemImage::create("btn/music_off.png", "btn/music_off.png");
+    if (!on || !off)
+        return nullptr;
+    ve::MenuItemToggle* toggle = ve::MenuItemToggle::createWithCallback(callback, {on, off});
+    if (toggle && !shared::getInstance()->getMusicEnable())
+        toggle->setSelectedIndex(1);
+    return toggle;
+}
+
+ve::MenuItemImage* createPictureButton(const char* file, const ve::MenuCallback& callback)
+{
+    ve::MenuItemImage* button = ve::MenuItemImage::create(file, file, callback);
+    if (button)
+        button->setPressTint(true);
+    return button;
+}
+
+void placeLeftOf(ve::Node* item, const ve::Node* neighbour)
+{
+    const ve::Size& size = item->getContentSize();
+    if (neighbour) {
+        item->setPosition(neighbour->getPositionX() - size.width, neighbour->getPositionY());
+        return;
+    }
+    ve::Size visible = ve::Director::getInstance()->getVisibleSize();
+    item->setPosition(visible.width - size.width, visible.height - size.height / 2);
+}
