@@ -28,6 +28,13 @@ inline std::ostream& operator<<(std::ostream& os, const Color4B& c)
 }
 } // namespace ve
 
+// The opaque colours the pixel tests draw with and look for.
+constexpr ve::Color4B kBlack{0, 0, 0, 255};
+constexpr ve::Color4B kWhite{255, 255, 255, 255};
+constexpr ve::Color4B kRed{255, 0, 0, 255};
+constexpr ve::Color4B kGreen{0, 255, 0, 255};
+constexpr ve::Color4B kBlue{0, 0, 255, 255};
+
 // RGBA pixels in memory, top row first, as picture files hold them.
 struct Picture {
     int width = 0;

@@ -12,11 +12,6 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-
 // Clips its children to a rectangle the way the scroll view does: inside another clipping user the scissor
 // becomes the intersection and is put back afterwards; otherwise it is switched on and off again.
 class ScissorBox : public Node {

@@ -170,7 +170,7 @@ TEST_F(Batching, SplitsBatchesLongerThanOneDrawCanIndex)
     for (std::size_t i = 0; i < count; ++i) {
         bool last = i + 1 == count;
         float x0 = last ? 100 : 0, y0 = last ? 50 : 0, size = last ? 10 : 1;
-        Color4B color = last ? Color4B{0, 255, 0, 255} : Color4B{255, 255, 255, 255};
+        Color4B color = last ? kGreen : kWhite;
         quads[i].bl = {{x0, y0}, color, {0, 1}};
         quads[i].br = {{x0 + size, y0}, color, {1, 1}};
         quads[i].tl = {{x0, y0 + size}, color, {0, 0}};
@@ -183,8 +183,8 @@ TEST_F(Batching, SplitsBatchesLongerThanOneDrawCanIndex)
     r->render();
     EXPECT_EQ(stats().drawCalls, 2u);
     EXPECT_EQ(stats().quads, count);
-    EXPECT_EQ(pixel(105, 55), Color4B(0, 255, 0, 255)) << "the quad past the first draw call is drawn";
-    EXPECT_EQ(pixel(0, 0), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(pixel(105, 55), kGreen) << "the quad past the first draw call is drawn";
+    EXPECT_EQ(pixel(0, 0), kWhite);
 }
 
 TEST_F(Batching, CustomCommandsAndGroupsKeepTheirPlaceInTheOrder)
@@ -211,7 +211,7 @@ TEST_F(Batching, CustomCommandsAndGroupsKeepTheirPlaceInTheOrder)
     group->addChild(blue);
     scene()->addChild(group);
     drawFrame();
-    EXPECT_EQ(pixel(10, 10), Color4B(0, 255, 0, 255)) << "the custom command ran after the red sprite";
-    EXPECT_EQ(pixel(20, 20), Color4B(0, 0, 255, 255)) << "the group's sprite came after the custom command";
+    EXPECT_EQ(pixel(10, 10), kGreen) << "the custom command ran after the red sprite";
+    EXPECT_EQ(pixel(20, 20), kBlue) << "the group's sprite came after the custom command";
     EXPECT_EQ(stats().customCommands, 1u);
 }

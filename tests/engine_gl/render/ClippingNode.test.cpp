@@ -11,9 +11,6 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-
 class ClippingNodeTest : public GLFixture {
 protected:
     // A 40 x 10 stencil picture of four 10-pixel columns with the alphas given, left to right.

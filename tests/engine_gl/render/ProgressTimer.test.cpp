@@ -9,9 +9,6 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
-
 class ProgressTimerTest : public GLFixture {
 protected:
     // A timer over a white 40 x 40 picture, centred at (80, 60): it covers (60, 40)..(100, 80).

@@ -13,9 +13,6 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kClear{0, 0, 0, 0};
 
 // The texel at (x, y) from the bottom-left corner of pixels read bottom row first.

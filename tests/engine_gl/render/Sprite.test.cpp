@@ -58,14 +58,14 @@ TEST_F(SpriteTest, ARectangleOfAFileShowsOnlyThatPart)
     drawFrame();
     // Away from the edges, where filtering would mix in the texel beside the rectangle.
     for (int x : {2, 8, 13})
-        EXPECT_EQ(pixel(x, 8), Color4B(0, 255, 0, 255)) << "at x " << x;
-    EXPECT_EQ(pixel(16, 8), Color4B(0, 0, 0, 255));
+        EXPECT_EQ(pixel(x, 8), kGreen) << "at x " << x;
+    EXPECT_EQ(pixel(16, 8), kBlack);
 
     sprite->setTextureRect(Rect(0, 0, 2, 4));
     drawFrame();
     EXPECT_EQ(sprite->getContentSize(), Size(2, 4));
-    EXPECT_EQ(pixel(4, 8), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(pixel(9, 8), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixel(4, 8), kRed);
+    EXPECT_EQ(pixel(9, 8), kBlack);
 }
 
 TEST_F(SpriteTest, KnowsWhichFrameItShows)
@@ -119,12 +119,12 @@ TEST_F(SpriteTest, FollowsItsParentFromFrameToFrame)
     scene()->addChild(parent);
     parent->setPosition(20, 20);
     drawFrame();
-    EXPECT_EQ(pixel(17, 20), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixel(17, 20), kRed);
     parent->setPosition(60, 40);
     drawFrame();
-    EXPECT_EQ(pixel(17, 20), Color4B(0, 0, 0, 255));
-    EXPECT_EQ(pixel(57, 40), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(pixel(62, 40), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(pixel(17, 20), kBlack);
+    EXPECT_EQ(pixel(57, 40), kRed);
+    EXPECT_EQ(pixel(62, 40), kGreen);
 }
 
 TEST_F(SpriteTest, MarksItselfAndTheSpritesBelowDirty)

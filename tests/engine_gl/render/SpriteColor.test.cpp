@@ -80,7 +80,7 @@ TEST_F(SpriteColor, TintAndOpacityBlendAsPremultipliedAlpha)
         Color4B expected = expectedOver(c.texel, c.tint, c.opacity, background);
         Color4B actual = pixel(20, 20);
         EXPECT_TRUE(near(actual, expected, 2)) << "drawn " << actual << ", expected " << expected;
-        EXPECT_EQ(pixel(30, 30), Color4B(0, 0, 255, 255)) << "outside the sprite the background stays";
+        EXPECT_EQ(pixel(30, 30), kBlue) << "outside the sprite the background stays";
     }
 }
 
@@ -91,10 +91,10 @@ TEST_F(SpriteColor, ChangingColourAfterAFrameIsDrawnNextFrame)
     sprite->setPosition(20, 20);
     scene()->addChild(sprite);
     drawFrame();
-    EXPECT_EQ(pixel(20, 20), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(pixel(20, 20), kWhite);
     sprite->setColor({0, 255, 0});
     drawFrame();
-    EXPECT_EQ(pixel(20, 20), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(pixel(20, 20), kGreen);
     const V2F_C4B_T2F_Quad& quad = sprite->getQuad();
-    EXPECT_EQ(quad.tr.colors, Color4B(0, 255, 0, 255));
+    EXPECT_EQ(quad.tr.colors, kGreen);
 }

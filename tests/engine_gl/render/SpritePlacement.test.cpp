@@ -11,11 +11,7 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kWhite{255, 255, 255, 255};
-constexpr Color4B kBackground{0, 0, 0, 255};
+constexpr Color4B kBackground = kBlack;
 
 // 20 x 10 points, one colour per quadrant: red top left, green top right, blue bottom left, white bottom right.
 Picture quadrants()

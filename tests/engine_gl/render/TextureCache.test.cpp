@@ -53,7 +53,7 @@ TEST_F(TextureCacheTest, DropsOnlyTheTexturesNothingElseHolds)
     cache->removeTextureForKey(m_dir.file("kept.png"));
     EXPECT_EQ(cache->getTextureCount(), 0u);
     drawFrame();
-    EXPECT_EQ(pixel(0, 0), Color4B(255, 0, 0, 255)) << "a sprite keeps its texture after the cache lets go";
+    EXPECT_EQ(pixel(0, 0), kRed) << "a sprite keeps its texture after the cache lets go";
 }
 
 TEST_F(TextureCacheTest, AMissingOrBrokenPictureLogsOneLineAndGivesNull)
@@ -93,8 +93,8 @@ TEST_F(TextureCacheTest, TexturesOfAContextThatWentAwayAreNeverUsed)
     scene()->addChild(sprite);
     scene()->addChild(other);
     drawFrame();
-    EXPECT_EQ(pixel(10, 10), Color4B(0, 0, 0, 255));
-    EXPECT_EQ(pixel(40, 40), Color4B(0, 0, 255, 255)) << "the renderer rebuilt its buffers and programs";
+    EXPECT_EQ(pixel(10, 10), kBlack);
+    EXPECT_EQ(pixel(40, 40), kBlue) << "the renderer rebuilt its buffers and programs";
     sprite->release();
 }
 

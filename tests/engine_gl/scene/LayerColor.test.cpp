@@ -20,18 +20,18 @@ TEST_F(LayerColorTest, FillsTheWindowOrItsSizeWithItsColourAndOpacity)
     half->setPosition(10, 10);
     scene()->addChild(half);
     drawFrame();
-    EXPECT_EQ(pixel(0, 119), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(0, 119), kBlue);
     Color4B mixed = pixel(15, 15);
     EXPECT_NEAR(mixed.r, 128, 1);
     EXPECT_NEAR(mixed.b, 127, 1);
-    EXPECT_EQ(pixel(31, 15), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(31, 15), kBlue);
 
     // Colour actions work on it like on any node.
     half->setOpacity(255);
     half->runAction(TintTo::create(0, 0, 255, 0));
     drawFrame();
     drawFrame();
-    EXPECT_EQ(pixel(15, 15), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(pixel(15, 15), kGreen);
 }
 
 } // namespace

@@ -13,10 +13,6 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-
 using TransitionFadeTest = GLFixture;
 
 TEST_F(TransitionFadeTest, FadesThroughBlackFromTheOldSceneToTheNew)

@@ -13,15 +13,6 @@ using namespace ve;
 using ui::Button;
 using ui::CheckBox;
 
-namespace {
-
-const Color4B kRed{255, 0, 0, 255};
-const Color4B kBlue{0, 0, 255, 255};
-const Color4B kGreen{0, 255, 0, 255};
-const Color4B kWhite{255, 255, 255, 255};
-
-} // namespace
-
 // Layout widgets with real pictures: sizes come from the pictures and the right picture is drawn.
 class LayoutPicturesTest : public GLFixture {
 protected:

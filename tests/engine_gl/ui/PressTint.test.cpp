@@ -10,7 +10,6 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kGrey{166, 166, 166, 255};
 
 using PressTintTest = GLFixture;

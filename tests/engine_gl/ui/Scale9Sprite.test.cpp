@@ -8,11 +8,6 @@ using namespace ve;
 
 namespace {
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-
 class Scale9SpriteTest : public GLFixture {
 protected:
     // 30 x 30: a red frame 10 wide around a green centre, with a blue top-left corner to tell the way up.
