@@ -1,6 +1,7 @@
 #include "ve/events/EventDispatcher.h"
 
 #include "ve/base/Log.h"
+#include "ve/base/RefPtr.h"
 #include "ve/events/Touch.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/Scene.h"
@@ -127,6 +128,7 @@ void EventDispatcher::dispatchEvent(Event* event)
             continue;
         event->setCurrentTarget(l->m_pNode);
         auto callback = l->m_fnCallback;
+        RefPtr<Node> node(l->m_pNode);
         callback(custom);
         if (event->isStopped())
             break;
@@ -185,6 +187,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, Touch* touch, Event
         if (!listener->m_bRegistered)
             continue;
         event->setCurrentTarget(listener->m_pNode);
+        // A handler may remove its node and so drop the node's last reference: the node dies once the
+        // handler has returned, as with the scheduler's and the actions' callbacks.
+        RefPtr<Node> node(listener->m_pNode);
         if (phase == EventTouch::Phase::Began) {
             if (!listener->isLive() || !listener->onTouchBegan)
                 continue;

@@ -4,7 +4,7 @@
 #include "ve/base/RefPtr.h"
 #include "ve/events/EventDispatcher.h"
 #include "ve/events/Touch.h"
-#include "ve/scene/Scene.h"
+#include "ve/scene/Layer.h"
 
 #include <functional>
 #include <string>
@@ -16,6 +16,37 @@ using namespace ve;
 namespace {
 
 using Phase = EventTouch::Phase;
+
+// Removes itself from its parent from inside its own handler (its parent holds its last reference) and then
+// goes on using its members, as a pop-up that closes on a tap does.
+class ClosingLayer : public Layer {
+public:
+    static ClosingLayer* create(EventTouch::Phase closesOn, int* handled)
+    {
+        auto* layer = finishCreate(new ClosingLayer());
+        layer->m_eClosesOn = closesOn;
+        layer->m_pHandled = handled;
+        layer->setTouchEnabled(true);
+        return layer;
+    }
+    bool onTouchBegan(Touch*, Event*) override
+    {
+        closeIf(EventTouch::Phase::Began);
+        return true;
+    }
+    void onTouchEnded(Touch*, Event*) override { closeIf(EventTouch::Phase::Ended); }
+
+private:
+    void closeIf(EventTouch::Phase phase)
+    {
+        if (phase != m_eClosesOn)
+            return;
+        removeFromParent();
+        ++*m_pHandled;
+    }
+    EventTouch::Phase m_eClosesOn = EventTouch::Phase::Began;
+    int* m_pHandled = nullptr;
+};
 
 } // namespace
 
@@ -229,6 +260,35 @@ TEST_F(EventDispatcherTest, WhileDisabledTouchesDoNotBeginButClaimedOnesStillEnd
     send(Phase::Ended, {held.get(), late.get()});
     EXPECT_EQ(taken(), (std::vector<std::string>{"n began 1", "n ended 1"}));
     EXPECT_FALSE(l->hasClaimed(1));
+}
+
+TEST_F(EventDispatcherTest, ANodeMayRemoveAndDestroyItselfFromItsOwnHandler)
+{
+    std::size_t before = Ref::liveObjectCount();
+    int handled = 0;
+    RefPtr<Touch> touch(Touch::create(1, {10, 10}));
+    for (Phase closesOn : {Phase::Began, Phase::Ended}) {
+        m_pScene->addChild(ClosingLayer::create(closesOn, &handled));
+        step(); // the pool lets go: the scene holds the last reference
+        send(Phase::Began, {touch.get()});
+        send(Phase::Ended, {touch.get()});
+        EXPECT_EQ(m_pScene->getChildrenCount(), 0u);
+    }
+    EXPECT_EQ(handled, 2);
+
+    // A custom event whose node's listener removes the node.
+    Node* n = addNode(m_pScene, 0);
+    step();
+    auto* custom = EventListenerCustom::create("close", [n, &handled](EventCustom*) {
+        n->removeFromParent();
+        handled += n->getParent() == nullptr;
+    });
+    dispatcher()->addEventListenerWithSceneGraphPriority(custom, n);
+    dispatcher()->dispatchCustomEvent("close");
+    EXPECT_EQ(handled, 3);
+    touch = nullptr;
+    step();
+    EXPECT_EQ(Ref::liveObjectCount(), before);
 }
 
 TEST_F(EventDispatcherTest, CustomEventsReachTheirListenersAndTheAfterUpdateEventFollowsTheScheduler)

@@ -2,7 +2,8 @@
 // Delivers touches and custom events to listeners. Scene-graph listeners are offered a touch in the reverse
 // of drawing order (what is drawn on top first); fixed-priority listeners come before them (negative
 // priority) or after them (positive), lower values first. Listeners may be added or removed while an event
-// is being dispatched: removed ones get nothing more, added ones start with the next event.
+// is being dispatched: removed ones get nothing more, added ones start with the next event. A listener's
+// node is kept alive while its handler runs, so a handler may remove and release its own node.
 #include "ve/base/Vector.h"
 #include "ve/events/EventListener.h"
 
