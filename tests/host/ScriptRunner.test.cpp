@@ -82,28 +82,37 @@ TEST(ScriptRunner, ReadsEveryCommand)
     EXPECT_EQ(commands[8].path, "b.json");
 }
 
-TEST(ScriptRunner, ABadLineStopsTheRunBeforeItsFirstFrameWithItsNumber)
+// A line that cannot be read stops the run before its first frame; a command that cannot be carried out stops it
+// there. Either way the run exits with 2 and logs the line's number and what is wrong.
+TEST(ScriptRunner, ABadLineOrACommandThatCannotBeCarriedOutStopsTheRunWithItsNumber)
 {
     struct Case {
         const char* script;
         const char* error;
+        unsigned framesRun;
     };
     const Case cases[] = {
-        {"jump 1 2", "script:1: unknown command 'jump'"},
-        {"# fine\n\ntap 1", "script:3: expected 'tap X Y'"},
-        {"frames 2\ntap 1 2 3", "script:2: expected 'tap X Y'"},
-        {"down x 2", "script:1: 'x' is not a number in 'down X Y'"},
-        {"move 1 nan", "script:1: 'nan' is not a number in 'move X Y'"},
-        {"drag 1 2 3 4", "script:1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
-        {"wait -1", "script:1: a duration cannot be negative"},
-        {"wait 1s", "script:1: '1s' is not a number in 'wait SECONDS'"},
-        {"frames 2.5", "script:1: frames wants a whole number up to 10000000"},
-        {"wait 1e9", "script:1: a duration is limited to 10000000 frames (166666 seconds)"},
-        {"drag 1 2 3 4 1e30", "script:1: a duration is limited to 10000000 frames (166666 seconds)"},
-        {"shot", "script:1: expected 'shot FILE.png'"},
-        {"dump a.json b.json", "script:1: expected 'dump FILE.json'"},
-        {"quit now", "script:1: expected 'quit'"},
-        {"TAP 1 2", "script:1: unknown command 'TAP'"},
+        {"jump 1 2", "script:1: unknown command 'jump'", 0},
+        {"# fine\n\ntap 1", "script:3: expected 'tap X Y'", 0},
+        {"frames 2\ntap 1 2 3", "script:2: expected 'tap X Y'", 0},
+        {"down x 2", "script:1: 'x' is not a number in 'down X Y'", 0},
+        {"move 1 nan", "script:1: 'nan' is not a number in 'move X Y'", 0},
+        {"drag 1 2 3 4", "script:1: expected 'drag X1 Y1 X2 Y2 SECONDS'", 0},
+        {"wait -1", "script:1: a duration cannot be negative", 0},
+        {"wait 1s", "script:1: '1s' is not a number in 'wait SECONDS'", 0},
+        {"frames 2.5", "script:1: frames wants a whole number up to 10000000", 0},
+        {"wait 1e9", "script:1: a duration is limited to 10000000 frames (166666 seconds)", 0},
+        {"drag 1 2 3 4 1e30", "script:1: a duration is limited to 10000000 frames (166666 seconds)", 0},
+        {"shot", "script:1: expected 'shot FILE.png'", 0},
+        {"dump a.json b.json", "script:1: expected 'dump FILE.json'", 0},
+        {"quit now", "script:1: expected 'quit'", 0},
+        {"TAP 1 2", "script:1: unknown command 'TAP'", 0},
+        {"frames 2\nmove 1 2\nframes 5", "script:2: no touch is down", 2},
+        {"up 1 2", "script:1: no touch is down", 0},
+        {"down 1 2\nframes 1\ndown 3 4", "script:3: the touch is already down", 1},
+        {"down 1 2\ntap 3 4", "script:2: the touch is already down", 0},
+        {"frames 1\nbackground\ntap 3 4", "script:3: the application is in the background", 1},
+        {"frames 1\nshot /proc/velmora.png", "script:2: cannot write the picture /proc/velmora.png", 1},
     };
     TempDir assets;
     for (const Case& c : cases) {
@@ -114,36 +123,9 @@ TEST(ScriptRunner, ABadLineStopsTheRunBeforeItsFirstFrameWithItsNumber)
         ScriptRunner runner(host);
         EXPECT_EQ(runner.runText(c.script), 2) << c.script;
         EXPECT_EQ(runner.getError(), c.error);
-        EXPECT_EQ(Director::getInstance()->getTotalFrames(), 0u) << c.script;
-        ASSERT_EQ(log.records().size(), 1u);
-        EXPECT_EQ(log.records()[0].message, c.error);
-    }
-}
-
-TEST(ScriptRunner, ACommandThatCannotBeCarriedOutStopsTheRunThere)
-{
-    struct Case {
-        const char* script;
-        const char* error;
-        unsigned framesRun;
-    };
-    const Case cases[] = {
-        {"frames 2\nmove 1 2\nframes 5", "script:2: no touch is down", 2},
-        {"up 1 2", "script:1: no touch is down", 0},
-        {"down 1 2\nframes 1\ndown 3 4", "script:3: the touch is already down", 1},
-        {"down 1 2\ntap 3 4", "script:2: the touch is already down", 0},
-        {"frames 1\nbackground\ntap 3 4", "script:3: the application is in the background", 1},
-        {"frames 1\nshot /proc/velmora.png", "script:2: cannot write the picture /proc/velmora.png", 1},
-    };
-    TempDir assets;
-    for (const Case& c : cases) {
-        DemoApp app;
-        DesktopHost host(headlessDemo(assets));
-        ASSERT_TRUE(host.start(app));
-        ScriptRunner runner(host);
-        EXPECT_EQ(runner.runText(c.script), 2) << c.script;
-        EXPECT_EQ(runner.getError(), c.error);
         EXPECT_EQ(Director::getInstance()->getTotalFrames(), c.framesRun) << c.script;
+        ASSERT_EQ(log.countTag("host"), 1u) << c.script;
+        EXPECT_EQ(log.records().back().message, c.error);
     }
 }
 
