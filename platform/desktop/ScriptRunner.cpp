@@ -167,10 +167,13 @@ bool ScriptRunner::fail(int line, const std::string& message)
 int ScriptRunner::runFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
+    // A folder opens like a file and reads as nothing, which would pass for an empty script.
+    std::error_code error;
+    bool readable = file && !std::filesystem::is_directory(path, error);
     std::ostringstream text;
-    if (file)
+    if (readable)
         text << file.rdbuf();
-    if (!file) {
+    if (!readable || !file) {
         m_strError = "script:0: cannot read " + path;
         VE_LOGE("host", "%s", m_strError.c_str());
         return kExitBadScript;

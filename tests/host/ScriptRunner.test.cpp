@@ -129,6 +129,21 @@ TEST(ScriptRunner, ABadLineOrACommandThatCannotBeCarriedOutStopsTheRunWithItsNum
     }
 }
 
+TEST(ScriptRunner, AScriptFileThatCannotBeReadStopsTheRun)
+{
+    TempDir assets;
+    for (const std::string& path : {assets.file("absent.txt"), assets.path()}) {
+        LogCapture log;
+        DemoApp app;
+        DesktopHost host(headlessDemo(assets));
+        ASSERT_TRUE(host.start(app));
+        ScriptRunner runner(host);
+        EXPECT_EQ(runner.runFile(path), 2) << path;
+        EXPECT_EQ(runner.getError(), "script:0: cannot read " + path);
+        EXPECT_EQ(log.countTag("host"), 1u) << path;
+    }
+}
+
 TEST(ScriptRunner, DrivesTheDemoAndWritesAPictureAndADump)
 {
     TempDir dir;
