@@ -5,6 +5,7 @@
 #include "JuiceScene.h"
 #include "MainScene.h"
 #include "PaiScene.h"
+#include "SceneHelpers.h"
 #include "TurkeyScene.h"
 #include "shared.h"
 
@@ -67,10 +68,7 @@ ve::SpriteFrame* firstFrameOf(const char* animationName)
 
 ve::Scene* EatScene::scene()
 {
-    ve::Scene* scene = ve::Scene::create();
-    if (EatScene* layer = EatScene::create())
-        scene->addChild(layer);
-    return scene;
+    return createSceneWithLayer<EatScene>();
 }
 
 EatScene* EatScene::create()
@@ -224,27 +222,16 @@ void EatScene::initUI()
 
 void EatScene::initBtn()
 {
-    ve::Size visible = ve::Director::getInstance()->getVisibleSize();
-    auto* on = ve::MenuItemImage::create("btn/music_on.png", "btn/music_on.png");
-    auto* off = ve::MenuItemImage::create("btn/music_off.png", "btn/music_off.png");
-    auto* music =
-        ve::MenuItemToggle::createWithCallback([this](ve::Ref* sender) { menuToggleCallback(sender); }, {on, off});
+    ve::MenuItemToggle* music = createMusicToggle([this](ve::Ref* sender) { menuToggleCallback(sender); });
     if (music) {
-        music->setPosition(visible.width - music->getContentSize().width,
-                           visible.height - music->getContentSize().height / 2);
-        music->setTag(TagMusic);
-        m_pMenu->addChild(music);
+        placeLeftOf(music, nullptr);
+        m_pMenu->addChild(music, 0, TagMusic);
     }
-    auto* home = ve::MenuItemImage::create("btn/main_btn.png", "btn/main_btn.png",
-                                           [this](ve::Ref* sender) { menuCallback(sender); });
-    if (home && music) {
-        home->setPosition(music->getPositionX() - home->getContentSize().width, music->getPositionY());
-        home->setTag(TagHome);
-        home->setPressTint(true);
-        m_pMenu->addChild(home);
+    if (ve::MenuItemImage* home =
+            createPictureButton("btn/main_btn.png", [this](ve::Ref* sender) { menuCallback(sender); })) {
+        placeLeftOf(home, music);
+        m_pMenu->addChild(home, 0, TagHome);
     }
-    if (music && !shared::getInstance()->getMusicEnable())
-        music->setSelectedIndex(1);
 }
 
 void EatScene::createClipper(_iTag tag)

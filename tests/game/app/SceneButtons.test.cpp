@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 
 #include "CateScene.h"
+#include "EatScene.h"
 #include "JuiceScene.h"
 #include "MainScene.h"
 #include "PaiScene.h"
@@ -32,6 +33,7 @@ const SceneCase kScenes[] = {
     {"pie kitchen", &PaiScene::scene},
     {"cake studio", &CateScene::scene},
     {"juice bar", &JuiceScene::scene},
+    {"meal table", &EatScene::scene},
 };
 
 // The menu items below root, depth first.
