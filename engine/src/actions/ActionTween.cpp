@@ -36,9 +36,8 @@ void ActionTween::startWithTarget(Node* target)
 
 void ActionTween::update(float t)
 {
-    // Written from the end so that t = 1 gives the end value exactly.
     if (m_pDelegate)
-        m_pDelegate->updateTweenAction(m_fTo - (m_fTo - m_fFrom) * (1 - t), m_strKey);
+        m_pDelegate->updateTweenAction(interpolate(m_fFrom, m_fTo, t), m_strKey);
 }
 
 } // namespace ve

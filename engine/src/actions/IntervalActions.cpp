@@ -7,20 +7,15 @@
 namespace ve {
 
 namespace {
-// Exactly `to` at t = 1, whatever the rounding of (to - from).
-float mix(float from, float to, float t)
-{
-    return t >= 1 ? to : from + (to - from) * t;
-}
-
 Vec2 mix(Vec2 from, Vec2 to, float t)
 {
-    return {mix(from.x, to.x, t), mix(from.y, to.y, t)};
+    return {ActionInterval::interpolate(from.x, to.x, t), ActionInterval::interpolate(from.y, to.y, t)};
 }
 
 std::uint8_t mix(std::uint8_t from, std::uint8_t to, float t)
 {
-    return static_cast<std::uint8_t>(std::lround(mix(static_cast<float>(from), static_cast<float>(to), t)));
+    return static_cast<std::uint8_t>(
+        std::lround(ActionInterval::interpolate(static_cast<float>(from), static_cast<float>(to), t)));
 }
 
 // The cubic Bézier through p0..p3; exactly p3 at t = 1, since every other term is then 0.
@@ -118,7 +113,7 @@ void ScaleTo::startWithTarget(Node* target)
 
 void ScaleTo::update(float t)
 {
-    m_pTarget->setScale(mix(m_fStartX, m_fEndX, t), mix(m_fStartY, m_fEndY, t));
+    m_pTarget->setScale(interpolate(m_fStartX, m_fEndX, t), interpolate(m_fStartY, m_fEndY, t));
 }
 
 ScaleBy::ScaleBy(float duration, float scaleX, float scaleY)

@@ -38,7 +38,7 @@ void ProgressTo::startWithTarget(Node* target)
 
 void ProgressTo::update(float t)
 {
-    setPercentage(m_pTarget, m_fFrom + (m_fTo - m_fFrom) * t);
+    setPercentage(m_pTarget, interpolate(m_fFrom, m_fTo, t));
 }
 
 ProgressFromTo::ProgressFromTo(float duration, float from, float to) : m_fFrom(from), m_fTo(to)
@@ -63,7 +63,7 @@ ProgressFromTo* ProgressFromTo::reverse() const
 
 void ProgressFromTo::update(float t)
 {
-    setPercentage(m_pTarget, m_fFrom + (m_fTo - m_fFrom) * t);
+    setPercentage(m_pTarget, interpolate(m_fFrom, m_fTo, t));
 }
 
 } // namespace ve

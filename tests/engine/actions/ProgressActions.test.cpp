@@ -70,4 +70,22 @@ TEST_F(ProgressActionsTest, ProgressFromToStartsWhereItIsToldAndReverses)
     EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ProgressActionsTest, TheyEndExactlyOnTheirEndValue)
+{
+    // Percentages where start + (end - start) rounds away from the end.
+    struct Case {
+        float from, to;
+    };
+    for (const Case& c : {Case{68.69f, 20.059f}, Case{89.383f, 30.886f}, Case{74.067f, 3.135f}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        timer->setPercentage(c.from);
+        timer->runAction(ProgressTo::create(0.1f, c.to));
+        step(6);
+        EXPECT_EQ(timer->getPercentage(), c.to);
+        timer->runAction(ProgressFromTo::create(0.1f, c.to, c.from));
+        step(6);
+        EXPECT_EQ(timer->getPercentage(), c.from);
+    }
+}
+
 } // namespace

@@ -74,6 +74,9 @@ public:
     // Whether `time` has reached `mark`, allowing for the rounding of summed frame times: six steps of
     // 1/60 s reach 0.1 s.
     static bool hasReached(double time, double mark) { return time >= mark - 1e-6 * (1 + mark); }
+    // from + (to - from) * t, but exactly `to` at t = 1 whatever the rounding of (to - from): what lets every
+    // timed action end on its end value.
+    static float interpolate(float from, float to, float t) { return t >= 1 ? to : from + (to - from) * t; }
 
 protected:
     void initWithDuration(float duration);
