@@ -81,6 +81,8 @@ void AnimatePacker::loadAnimations(const char* path)
     if (!path)
         return;
     std::string fullPath = ve::FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty())
+        VE_LOGE("AnimatePacker", "\"%s\" not found on the search paths", path);
     ve::SAXParser parser;
     if (!parser.init("UTF-8"))
         return;
@@ -100,13 +102,18 @@ void AnimatePacker::loadAnimations(const char* path)
     ve::AnimationCache* cache = ve::AnimationCache::getInstance();
     for (const AnimateS& def : delegator.animates) {
         ve::Vector<ve::SpriteFrame> list;
+        const std::string* firstUnknown = nullptr;
+        std::size_t unknown = 0;
         for (const std::string& frameName : def.spriteFrames) {
             ve::SpriteFrame* frame = frames->getSpriteFrameByName(frameName);
-            if (!frame)
-                VE_LOGW("AnimatePacker", "%s: animation \"%s\" names unknown frame \"%s\"", path, def.name.c_str(),
-                        frameName.c_str());
+            if (!frame && unknown++ == 0)
+                firstUnknown = &frameName;
             list.pushBack(frame);
         }
+        // One line for the animation: a missing atlas would otherwise flood the log with every frame it held.
+        if (firstUnknown)
+            VE_LOGW("AnimatePacker", "%s: animation \"%s\" names %zu unknown frames, the first \"%s\"", path,
+                    def.name.c_str(), unknown, firstUnknown->c_str());
         cache->addAnimation(ve::Animation::createWithSpriteFrames(list, def.delay, 1), def.name);
         names.insert(def.name);
     }

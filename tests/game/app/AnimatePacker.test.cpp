@@ -218,8 +218,15 @@ TEST_F(AnimatePackerTest, DefinitionFileEdgeCases)
 TEST_F(AnimatePackerTest, UnknownNamesMissingAndMalformedFilesGiveNull)
 {
     LogCapture log;
-    packer()->loadAnimations((m_strFileA + ".missing").c_str());
-    EXPECT_FALSE(log.records().empty()) << "a missing file is reported";
+    // By full path and by a name looked up on the search paths, as the scenes give them: one line each.
+    for (const std::string& missing : {m_strFileA + ".missing", std::string("kitchenA/missing.xml")}) {
+        packer()->loadAnimations(missing.c_str());
+        EXPECT_EQ(log.records().size(), 1u) << missing;
+        log.clear();
+    }
+    // An animation whose frames are in no loaded atlas: one line for the animation, not one per frame.
+    load(m_strFileB, animation("ghost", "0.1", {"x1.png", "x2.png", "x3.png"}));
+    EXPECT_EQ(log.records().size(), 1u);
     log.clear();
     load(m_strFileA, "  <plist>a.plist</plist>\n  <animation><name>broken</name><delay>0.1</delay>");
     EXPECT_FALSE(log.records().empty()) << "a malformed file is reported";
