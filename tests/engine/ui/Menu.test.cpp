@@ -3,6 +3,7 @@
 #include "ve/ui/MenuItemSprite.h"
 #include "ve/ui/MenuItemToggle.h"
 
+#include "CountingLayer.h"
 #include "EngineFixture.h"
 #include "TouchDriver.h"
 
@@ -15,26 +16,13 @@ using namespace ve;
 
 namespace {
 
-// A layer under the menu that claims every touch, to see which touches the menu lets through.
-class BackLayer : public Layer {
-public:
-    static BackLayer* create() { return finishCreate(new BackLayer()); }
-    bool onTouchBegan(Touch*, Event*) override
-    {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
-
 class MenuTest : public EngineFixture {
 protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
         scene = Scene::create();
-        back = BackLayer::create();
-        back->setTouchEnabled(true);
+        back = CountingLayer::create();
         scene->addChild(back);
         menu = Menu::create();
         menu->setPosition(0, 0);
@@ -57,7 +45,7 @@ protected:
     }
 
     Scene* scene = nullptr;
-    BackLayer* back = nullptr;
+    CountingLayer* back = nullptr;
     Menu* menu = nullptr;
     TouchDriver finger;
     std::vector<std::string> pressed;

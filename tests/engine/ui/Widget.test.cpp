@@ -1,7 +1,7 @@
+#include "CountingLayer.h"
 #include "EngineFixture.h"
 #include "TouchDriver.h"
 
-#include "ve/scene/Layer.h"
 #include "ve/scene/Scene.h"
 #include "ve/ui/Widget.h"
 
@@ -13,22 +13,6 @@ using namespace ve;
 using ui::Widget;
 using Type = Widget::TouchEventType;
 
-namespace {
-
-// Counts the touches that reach it, under whatever is on top.
-class CountingLayer : public Layer {
-public:
-    static CountingLayer* create() { return finishCreate(new CountingLayer()); }
-    bool onTouchBegan(Touch*, Event*) override
-    {
-        ++m_nBegan;
-        return true;
-    }
-    int m_nBegan = 0;
-};
-
-} // namespace
-
 class WidgetTest : public EngineFixture {
 public:
     void SetUp() override
@@ -36,7 +20,6 @@ public:
         EngineFixture::SetUp();
         Scene* scene = Scene::create();
         m_pBelow = CountingLayer::create();
-        m_pBelow->setTouchEnabled(true);
         scene->addChild(m_pBelow);
         m_pParent = Node::create();
         scene->addChild(m_pParent);
@@ -153,10 +136,10 @@ TEST_F(WidgetTest, ClaimsAndSwallowsOnlyWhenShownEnabledAndHit)
         m_pWidget->setTouchEnabled(true);
         c.arrange(*this);
         m_vEvents.clear();
-        m_pBelow->m_nBegan = 0;
+        m_pBelow->began = 0;
         m_touch.tap(c.at);
         EXPECT_EQ(!m_vEvents.empty(), c.claimed) << c.name;
-        EXPECT_EQ(m_pBelow->m_nBegan, c.claimed ? 0 : 1) << c.name;
+        EXPECT_EQ(m_pBelow->began, c.claimed ? 0 : 1) << c.name;
     }
 }
 
@@ -187,5 +170,5 @@ TEST_F(WidgetTest, HandlerMayRemoveItsWidget)
     EXPECT_EQ(m_pParent->getChildrenCount(), 0u);
     EXPECT_LT(Ref::liveObjectCount(), before);
     m_touch.tap({500, 300}); // nothing left to claim it
-    EXPECT_EQ(m_pBelow->m_nBegan, 1);
+    EXPECT_EQ(m_pBelow->began, 1);
 }
