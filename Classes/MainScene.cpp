@@ -48,6 +48,9 @@ bool MainScene::init()
 {
     if (!Layer::init())
         return false;
+    // Every menu applies the stored music volume, also one whose layout is missing.
+    bool musicOn = shared::getInstance()->getMusicEnable();
+    shared::getInstance()->openMusic(musicOn);
     m_pRootNode = ve::ui::LayoutReader::createNodeWithFile("mainScene/MainLayer.csb");
     if (!m_pRootNode)
         return true; // a missing layout was logged by the reader; the menu stays empty rather than crashing
@@ -60,11 +63,8 @@ bool MainScene::init()
     Tool::addCheckBoxTouchEventListener(
         m_pRootNode, [this](ve::Ref* sender, ve::ui::CheckBox::EventType type) { menuToggleCallback(sender, type); });
 
-    auto* musicBox = dynamic_cast<ve::ui::CheckBox*>(m_pRootNode->getChildByName("CheckBox_1"));
-    bool musicOn = shared::getInstance()->getMusicEnable();
-    if (musicBox)
+    if (auto* musicBox = dynamic_cast<ve::ui::CheckBox*>(m_pRootNode->getChildByName("CheckBox_1")))
         musicBox->setSelected(!musicOn);
-    shared::getInstance()->openMusic(musicOn);
     return true;
 }
 

@@ -216,6 +216,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, MenuScreenTest,
                                     std::to_string(static_cast<int>(info.param.height));
                          });
 
+class MainSceneWithoutLayoutTest : public MainSceneTest {
+protected:
+    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
+    TempDir m_emptyAssets;
+};
+
+TEST_F(MainSceneWithoutLayoutTest, TheStoredMusicSettingStillSetsTheVolume)
+{
+    shared::getInstance()->openMusic(false);
+    restart();
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(audio().musicVolume, 0.0f);
+}
+
 TEST_F(MainSceneTest, BackgroundPausesTheMusicAndDropsTheEffects)
 {
     ve::SimpleAudioEngine::getInstance()->playEffect("sound/power.mp3", true);
