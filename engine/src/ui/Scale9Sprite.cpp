@@ -37,6 +37,17 @@ std::array<float, 4> edges(float total, float first, float last)
 
 } // namespace
 
+Scale9Sprite* Scale9Sprite::createWithSprite(Sprite* sprite, const Rect& capInsets)
+{
+    auto* node = new Scale9Sprite();
+    if (!node->initWithSprite(sprite, capInsets)) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
 Scale9Sprite* Scale9Sprite::create(const std::string& file)
 {
     return create(file, {});
@@ -44,13 +55,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file)
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets)
 {
-    auto* node = new Scale9Sprite();
-    if (!node->initWithSprite(Sprite::create(file), capInsets)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createWithSprite(Sprite::create(file), capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name)
@@ -60,24 +65,12 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name)
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets)
 {
-    auto* node = new Scale9Sprite();
-    if (!node->initWithSprite(Sprite::createWithSpriteFrameName(name), capInsets)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createWithSprite(Sprite::createWithSpriteFrameName(name), capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    auto* node = new Scale9Sprite();
-    if (!node->initWithSprite(frame ? Sprite::createWithSpriteFrame(frame) : nullptr, {})) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createWithSprite(frame ? Sprite::createWithSpriteFrame(frame) : nullptr, {});
 }
 
 Scale9Sprite::~Scale9Sprite()

@@ -47,6 +47,7 @@ protected:
     bool initWithSprite(Sprite* sprite, const Rect& capInsets);
 
 private:
+    static Scale9Sprite* createWithSprite(Sprite* sprite, const Rect& capInsets);
     // The centre slice in the picture's points, from its top-left corner, with the default filled in.
     Rect centreSlice() const;
     V2F_C4B_T2F vertexAt(Vec2 position, Vec2 fraction, const Color4B& color) const;
