@@ -307,21 +307,23 @@ void SimpleAudioEngine::stopAllEffects()
 
 void SimpleAudioEngine::pauseAllEffects()
 {
-    pruneEffects();
-    for (auto& [id, effect] : m_mEffects) {
-        if (m_bDeviceOpen)
-            Mix_Pause(effect.channel);
-        effect.paused = true;
-    }
+    setEffectsPaused(true);
 }
 
 void SimpleAudioEngine::resumeAllEffects()
 {
+    setEffectsPaused(false);
+}
+
+void SimpleAudioEngine::setEffectsPaused(bool paused)
+{
     pruneEffects();
     for (auto& [id, effect] : m_mEffects) {
-        if (m_bDeviceOpen)
+        if (m_bDeviceOpen && paused)
+            Mix_Pause(effect.channel);
+        else if (m_bDeviceOpen)
             Mix_Resume(effect.channel);
-        effect.paused = false;
+        effect.paused = paused;
     }
 }
 

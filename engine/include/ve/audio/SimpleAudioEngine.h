@@ -77,6 +77,7 @@ private:
     // A channel that plays nothing, adding channels when all are busy; -1 when there can be no more.
     int freeChannel();
     void applyEffectVolume(const Effect& effect) const;
+    void setEffectsPaused(bool paused);
 
     bool m_bDeviceOpen = false;
     std::unique_ptr<Sound> m_pMusic;
