@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ve::ui {
@@ -244,21 +245,23 @@ private:
     bool readHorizontal(const std::string& name, const std::string& where, LayoutParameter::Horizontal& out)
     {
         using H = LayoutParameter::Horizontal;
-        const std::pair<const char*, H> names[] = {
+        static constexpr std::pair<const char*, H> kNames[] = {
             {"none", H::None}, {"left", H::Left}, {"right", H::Right}, {"center", H::Center}, {"percent", H::Percent}};
-        for (const auto& [text, rule] : names)
-            if (name == text) {
-                out = rule;
-                return true;
-            }
-        return fail(where, "unknown rule " + quote(name));
+        return readRuleName(name, where, kNames, out);
     }
 
     bool readVertical(const std::string& name, const std::string& where, LayoutParameter::Vertical& out)
     {
         using V = LayoutParameter::Vertical;
-        const std::pair<const char*, V> names[] = {
+        static constexpr std::pair<const char*, V> kNames[] = {
             {"none", V::None}, {"bottom", V::Bottom}, {"top", V::Top}, {"center", V::Center}, {"percent", V::Percent}};
+        return readRuleName(name, where, kNames, out);
+    }
+
+    template <class Rule, std::size_t N>
+    bool readRuleName(const std::string& name, const std::string& where, const std::pair<const char*, Rule> (&names)[N],
+                      Rule& out)
+    {
         for (const auto& [text, rule] : names)
             if (name == text) {
                 out = rule;
