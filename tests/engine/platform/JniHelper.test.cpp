@@ -1,3 +1,5 @@
+#include "LogCapture.h"
+
 #include "ve/platform/JniHelper.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@ using ve::JniHelper;
 TEST(JniHelperWithoutVM, EveryLookupFailsQuietly)
 {
     ASSERT_EQ(JniHelper::getJavaVM(), nullptr);
+    LogCapture log;
     EXPECT_EQ(JniHelper::getEnv(), nullptr);
     ve::JniMethodInfo info;
     EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "PluginManager/JniWrapper", "initPluginManager", "()V"));
@@ -19,6 +22,7 @@ TEST(JniHelperWithoutVM, EveryLookupFailsQuietly)
     EXPECT_EQ(info.classID, nullptr);
     EXPECT_EQ(JniHelper::jstring2string(nullptr), "");
     EXPECT_EQ(JniHelper::string2jstring("https://example.org"), nullptr);
+    EXPECT_TRUE(log.records().empty());
 }
 
 // The engine compiles against jni.h only; linking it must not pull libjvm into a desktop program.
