@@ -29,11 +29,8 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {"turkey kitchen", &TurkeyScene::scene},
-    {"pie kitchen", &PaiScene::scene},
-    {"cake studio", &CateScene::scene},
-    {"juice bar", &JuiceScene::scene},
-    {"meal table", &EatScene::scene},
+    {"turkey kitchen", &TurkeyScene::scene}, {"pie kitchen", &PaiScene::scene}, {"cake studio", &CateScene::scene},
+    {"juice bar", &JuiceScene::scene},       {"meal table", &EatScene::scene},
 };
 
 // The menu items below root, depth first.
