@@ -70,7 +70,8 @@ void openUrl(const std::string& url)
     ve::JniMethodInfo info;
     if (!ve::JniHelper::getStaticMethodInfo(info, kWrapperClass, "openUrl", "(Ljava/lang/String;)V"))
         return;
-    jstring address = info.env->NewStringUTF(url.c_str());
+    // Through UTF-16: JNI's own UTF-8 is "modified" and refuses characters outside the basic plane.
+    jstring address = ve::JniHelper::string2jstring(url);
     info.env->CallStaticVoidMethod(info.classID, info.methodID, address);
     if (info.env->ExceptionCheck())
         info.env->ExceptionClear();

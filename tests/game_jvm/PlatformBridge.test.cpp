@@ -201,6 +201,8 @@ TEST_F(PlatformBridgeTest, ServicesReachTheJavaPart)
         {"openUrl, 4 characters in 12 bytes", [](PluginManager* m) { m->openUrl("\u706b\u9e21\u706b\u9e21"); }, ""},
         {"openUrl, UTF-8", [](PluginManager* m) { m->openUrl("http://\u706b\u9e21.cn"); },
          "JniWrapper.openUrl http://\u706b\u9e21.cn"},
+        {"openUrl, outside the basic plane", [](PluginManager* m) { m->openUrl("http://\U0001F983.cn"); },
+         "JniWrapper.openUrl http://\U0001F983.cn"},
         {"openWIFISettingUI", [](PluginManager* m) { m->openWIFISettingUI(); }, "JniWrapper.openWIFISettingUI"},
         {"exitGame", [](PluginManager* m) { m->exitGame(); }, "JniWrapper.exitGame"},
     };
