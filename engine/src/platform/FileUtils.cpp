@@ -141,12 +141,22 @@ template <typename Container> bool FileUtils::readFile(const std::string& name, 
         VE_LOGE("FileUtils", "\"%s\" not found on the search paths", name.c_str());
         return false;
     }
+    // A folder opens like a file; reading it then fails.
+    if (!isRegularFile(path)) {
+        VE_LOGE("FileUtils", "\"%s\" is not a file", path.c_str());
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         VE_LOGE("FileUtils", "cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The stream reports a failing read (a disk error) by throwing from inside the iterator.
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        in.setstate(std::ios::badbit);
+    }
     if (in.bad()) {
         VE_LOGE("FileUtils", "cannot read \"%s\"", path.c_str());
         out.clear();

@@ -162,6 +162,15 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndLogsOneLineForAMissingOne)
     EXPECT_EQ(log.countTag("FileUtils"), 2u);
     ASSERT_FALSE(log.records().empty());
     EXPECT_NE(log.records().back().message.find("nothing.bin"), std::string::npos);
+
+    // A folder given by its full path opens like a file but cannot be read as one.
+    EXPECT_TRUE(m_pFiles->getDataFromFile(m_root.file("res")).empty());
+    EXPECT_EQ(m_pFiles->getStringFromFile(m_root.file("res")), "");
+    EXPECT_EQ(log.countTag("FileUtils"), 4u);
+    EXPECT_NE(log.records().back().message.find(m_root.file("res")), std::string::npos);
+    // A file whose reading fails part way: this one gives an I/O error from its first byte.
+    EXPECT_TRUE(m_pFiles->getDataFromFile("/proc/self/mem").empty());
+    EXPECT_EQ(log.countTag("FileUtils"), 5u);
 }
 
 TEST_F(FileUtilsTest, WritablePathFollowsOptionThenEnvironmentThenXdgThenHome)
