@@ -109,13 +109,27 @@ void UserDefault::load()
     m_strFilePath = FileUtils::getInstance()->getWritablePath() + kFileName;
     if (!pathExists(m_strFilePath))
         return; // a fresh install
+    struct stat st;
+    if (::stat(m_strFilePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A folder (or a link to nothing) in its place could never be saved over.
+        keepCorruptFileAside("not a file");
+        return;
+    }
     std::ifstream in(m_strFilePath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (in) {
+        // The stream reports a failing read (a disk error) by throwing from inside the iterator.
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            in.setstate(std::ios::badbit);
+        }
+    }
+    if (!in || in.bad()) {
         VE_LOGE("UserDefault", "cannot read \"%s\": %s; using the defaults", m_strFilePath.c_str(),
                 std::strerror(errno));
         return;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string problem;
     if (!parse(text, problem)) {
         m_mValues.clear();

@@ -183,6 +183,34 @@ TEST_F(UserDefaultTest, ACorruptFileIsKeptAsideOnceAndTheDefaultsApply)
     }
 }
 
+TEST_F(UserDefaultTest, ASettingsFileThatCannotBeReadGivesTheDefaultsWithOneLine)
+{
+    struct Case {
+        const char* label;
+        void (*make)(const std::string& path);
+        bool keptAside;
+    };
+    const Case cases[] = {
+        // Nothing can ever be saved over a folder, so it is moved aside like a corrupt file.
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }, true},
+        // An I/O error from the first byte on: the file may be fine once the disk is, so it stays.
+        {"a read error", [](const std::string& path) { std::filesystem::create_symlink("/proc/self/mem", path); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(m_dir.path());
+        std::filesystem::create_directories(m_dir.path());
+        c.make(settingsFile());
+        LogCapture log;
+        UserDefault* store = restart();
+        EXPECT_EQ(store->getIntegerForKey("language", 3), 3);
+        EXPECT_EQ(log.countTag("UserDefault"), 1u);
+        EXPECT_EQ(std::filesystem::exists(m_dir.file("settings.json.corrupt")), c.keptAside);
+    }
+}
+
 TEST_F(UserDefaultTest, AFailedWriteKeepsTheOldFileAndTriesAgainLater)
 {
     struct Case {

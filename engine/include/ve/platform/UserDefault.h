@@ -3,8 +3,9 @@
 // in the writable directory.
 //
 // The file is read on first use. Changes stay in memory until flush(), which replaces the file atomically, so a
-// crash or a full disk leaves the previous settings in place. A file that cannot be understood is moved aside
-// as "settings.json.corrupt" and the defaults apply. A key that is missing or holds another type gives the
+// crash or a full disk leaves the previous settings in place. A file that cannot be understood (or a folder in
+// its place) is moved aside as "settings.json.corrupt" and the defaults apply; one that cannot be read stays
+// where it is, and the defaults apply too. A key that is missing or holds another type gives the
 // caller's default. Main thread only.
 #include <cstdint>
 #include <map>
