@@ -33,6 +33,52 @@ double timeAt(float t, float duration)
 {
     return t >= 1 ? duration : static_cast<double>(t) * duration;
 }
+
+// Plays one run of `part`, which began at `start` of its owner's time, up to `now`: starts it on `target`
+// if this run has not started it yet, and once the run has reached its end (or `last`, the owner's final
+// step) ends it exactly on its end value and stops it. Returns whether the run is over, so that the owner
+// moves on; false too when a callback inside the part cancelled the owner, which then runs nothing more.
+bool playPart(FiniteTimeAction* part, bool& started, Node* target, double now, double start, bool last,
+              const Action& owner)
+{
+    if (!started) {
+        started = true;
+        part->startWithTarget(target);
+    }
+    double length = part->getDuration();
+    if (!last && !ActionInterval::hasReached(now, start + length)) {
+        part->update(fraction(now, start, length));
+        return false;
+    }
+    part->update(1);
+    if (owner.isCancelled())
+        return false;
+    part->stop();
+    started = false;
+    return true;
+}
+
+// Stops a part that its owner stops in the middle of one of its runs.
+void stopPart(FiniteTimeAction* part, bool& started)
+{
+    if (started)
+        part->stop();
+    started = false;
+}
+
+std::vector<FiniteTimeAction*> clones(const Vector<FiniteTimeAction>& parts)
+{
+    std::vector<FiniteTimeAction*> copies;
+    for (FiniteTimeAction* part : parts)
+        copies.push_back(part->clone());
+    return copies;
+}
+
+void cancelAll(const Vector<FiniteTimeAction>& parts)
+{
+    for (FiniteTimeAction* part : parts)
+        part->cancel();
+}
 } // namespace
 
 // Sequence ------------------------------------------------------------------------------------------------
@@ -69,10 +115,7 @@ void Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence* Sequence::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : m_vActions)
-        copies.push_back(action->clone());
-    return create(copies);
+    return create(clones(m_vActions));
 }
 
 Sequence* Sequence::reverse() const
@@ -96,41 +139,23 @@ void Sequence::startWithTarget(Node* target)
 
 void Sequence::stop()
 {
-    if (m_bCurrentStarted && m_nCurrent < m_vActions.size())
-        m_vActions.at(m_nCurrent)->stop();
-    m_bCurrentStarted = false;
+    if (m_nCurrent < m_vActions.size())
+        stopPart(m_vActions.at(m_nCurrent), m_bCurrentStarted);
     ActionInterval::stop();
 }
 
 void Sequence::cancel()
 {
     ActionInterval::cancel();
-    for (FiniteTimeAction* action : m_vActions)
-        action->cancel();
+    cancelAll(m_vActions);
 }
 
 void Sequence::update(float t)
 {
     double now = timeAt(t, m_fDuration);
-    while (m_nCurrent < m_vActions.size()) {
-        FiniteTimeAction* action = m_vActions.at(m_nCurrent);
-        if (!m_bCurrentStarted) {
-            m_bCurrentStarted = true;
-            action->startWithTarget(m_pTarget);
-        }
-        double start = m_vStarts[m_nCurrent];
-        double length = action->getDuration();
-        if (t < 1 && !hasReached(now, start + length)) {
-            action->update(fraction(now, start, length));
-            return;
-        }
-        action->update(1);
-        if (m_bCancelled)
-            return;
-        action->stop();
-        m_bCurrentStarted = false;
+    while (m_nCurrent < m_vActions.size() &&
+           playPart(m_vActions.at(m_nCurrent), m_bCurrentStarted, m_pTarget, now, m_vStarts[m_nCurrent], t >= 1, *this))
         ++m_nCurrent;
-    }
 }
 
 // Spawn ---------------------------------------------------------------------------------------------------
@@ -162,10 +187,7 @@ void Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 
 Spawn* Spawn::clone() const
 {
-    std::vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : m_vActions)
-        copies.push_back(action->clone());
-    return create(copies);
+    return create(clones(m_vActions));
 }
 
 Spawn* Spawn::reverse() const
@@ -201,8 +223,7 @@ void Spawn::stop()
 void Spawn::cancel()
 {
     ActionInterval::cancel();
-    for (FiniteTimeAction* action : m_vActions)
-        action->cancel();
+    cancelAll(m_vActions);
 }
 
 void Spawn::update(float t)
@@ -211,19 +232,10 @@ void Spawn::update(float t)
     for (std::size_t i = 0; i < m_vActions.size(); ++i) {
         if (m_vDone[i])
             continue;
-        FiniteTimeAction* action = m_vActions.at(i);
-        double length = action->getDuration();
-        if (t >= 1 || hasReached(now, length)) {
-            action->update(1);
-            if (m_bCancelled)
-                return;
-            action->stop();
-            m_vDone[i] = true;
-        } else {
-            action->update(fraction(now, 0, length));
-            if (m_bCancelled)
-                return;
-        }
+        bool started = true; // every part started with the spawn
+        m_vDone[i] = playPart(m_vActions.at(i), started, m_pTarget, now, 0, t >= 1, *this);
+        if (m_bCancelled)
+            return;
     }
 }
 
@@ -231,13 +243,7 @@ void Spawn::update(float t)
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times) : m_pInner(action), m_nTimes(times)
 {
-    m_pInner->retain();
     initWithDuration(action->getDuration() * static_cast<float>(times));
-}
-
-Repeat::~Repeat()
-{
-    m_pInner->release();
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
@@ -269,9 +275,7 @@ void Repeat::startWithTarget(Node* target)
 
 void Repeat::stop()
 {
-    if (m_bInnerStarted)
-        m_pInner->stop();
-    m_bInnerStarted = false;
+    stopPart(m_pInner.get(), m_bInnerStarted);
     ActionInterval::stop();
 }
 
@@ -285,36 +289,14 @@ void Repeat::update(float t)
 {
     double now = timeAt(t, m_fDuration);
     double length = m_pInner->getDuration();
-    while (m_nDone < m_nTimes) {
-        if (!m_bInnerStarted) {
-            m_bInnerStarted = true;
-            m_pInner->startWithTarget(m_pTarget);
-        }
-        double start = length * m_nDone;
-        if (t < 1 && !hasReached(now, start + length)) {
-            m_pInner->update(fraction(now, start, length));
-            return;
-        }
-        m_pInner->update(1);
-        if (m_bCancelled)
-            return;
-        m_pInner->stop();
-        m_bInnerStarted = false;
+    while (m_nDone < m_nTimes &&
+           playPart(m_pInner.get(), m_bInnerStarted, m_pTarget, now, length * m_nDone, t >= 1, *this))
         ++m_nDone;
-    }
 }
 
 // RepeatForever -------------------------------------------------------------------------------------------
 
-RepeatForever::RepeatForever(FiniteTimeAction* action) : m_pInner(action)
-{
-    m_pInner->retain();
-}
-
-RepeatForever::~RepeatForever()
-{
-    m_pInner->release();
-}
+RepeatForever::RepeatForever(FiniteTimeAction* action) : m_pInner(action) {}
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action)
 {
@@ -345,9 +327,7 @@ void RepeatForever::startWithTarget(Node* target)
 
 void RepeatForever::stop()
 {
-    if (m_bInnerStarted)
-        m_pInner->stop();
-    m_bInnerStarted = false;
+    stopPart(m_pInner.get(), m_bInnerStarted);
     Action::stop();
 }
 
@@ -361,20 +341,7 @@ void RepeatForever::step(float dt)
 {
     double length = m_pInner->getDuration();
     m_dElapsed += dt;
-    for (;;) {
-        if (!m_bInnerStarted) {
-            m_bInnerStarted = true;
-            m_pInner->startWithTarget(m_pTarget);
-        }
-        if (length > 0 && !ActionInterval::hasReached(m_dElapsed, length)) {
-            m_pInner->update(fraction(m_dElapsed, 0, length));
-            return;
-        }
-        m_pInner->update(1);
-        if (m_bCancelled)
-            return;
-        m_pInner->stop();
-        m_bInnerStarted = false;
+    while (playPart(m_pInner.get(), m_bInnerStarted, m_pTarget, m_dElapsed, 0, false, *this)) {
         if (length <= 0) {
             m_dElapsed = 0;
             return;

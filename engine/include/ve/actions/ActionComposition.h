@@ -7,6 +7,7 @@
 // instant and zero-length parts complete in the frame they are reached. When a part's callback stops the
 // composite (or destroys its target), nothing more of it runs.
 #include "ve/actions/Action.h"
+#include "ve/base/RefPtr.h"
 #include "ve/base/Vector.h"
 
 #include <initializer_list>
@@ -74,14 +75,13 @@ public:
     void stop() override;
     void update(float t) override;
     void cancel() override;
-    FiniteTimeAction* getInnerAction() const { return m_pInner; }
+    FiniteTimeAction* getInnerAction() const { return m_pInner.get(); }
     unsigned getTimes() const { return m_nTimes; }
-    ~Repeat() override;
 
 private:
     Repeat(FiniteTimeAction* action, unsigned times);
 
-    FiniteTimeAction* m_pInner;
+    RefPtr<FiniteTimeAction> m_pInner;
     unsigned m_nTimes;
     unsigned m_nDone = 0;
     bool m_bInnerStarted = false;
@@ -99,13 +99,12 @@ public:
     void stop() override;
     void step(float dt) override;
     void cancel() override;
-    FiniteTimeAction* getInnerAction() const { return m_pInner; }
-    ~RepeatForever() override;
+    FiniteTimeAction* getInnerAction() const { return m_pInner.get(); }
 
 private:
     explicit RepeatForever(FiniteTimeAction* action);
 
-    FiniteTimeAction* m_pInner;
+    RefPtr<FiniteTimeAction> m_pInner;
     double m_dElapsed = 0; // within the current run of the part
     bool m_bInnerStarted = false;
 };
