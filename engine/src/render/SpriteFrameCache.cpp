@@ -4,6 +4,7 @@
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/PlistValue.h"
 #include "ve/render/SpriteFrame.h"
+#include "ve/render/Texture2D.h"
 #include "ve/render/TextureCache.h"
 
 #include <cmath>
@@ -169,6 +170,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     Texture2D* sheet = TextureCache::getInstance()->addImage(folderOf(fullPath) + sheetNameFor(root, fullPath));
     if (!sheet)
         return false; // the texture cache has said why
+    for (const FrameDef& def : defs) {
+        // A rotated frame is stored turned: its region in the sheet is as wide as the picture is high.
+        Size stored = def.rotated ? Size{def.rect.size.height, def.rect.size.width} : def.rect.size;
+        if (def.rect.origin.x + stored.width > static_cast<float>(sheet->getPixelsWide()) ||
+            def.rect.origin.y + stored.height > static_cast<float>(sheet->getPixelsHigh())) {
+            VE_LOGE(kTag, "the atlas \"%s\": frame \"%s\" lies outside its %d x %d sheet", plist.c_str(),
+                    def.name.c_str(), sheet->getPixelsWide(), sheet->getPixelsHigh());
+            return false;
+        }
+    }
 
     std::vector<std::string>& names = m_mLoadedAtlases[fullPath];
     for (const FrameDef& def : defs) {

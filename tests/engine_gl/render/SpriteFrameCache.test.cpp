@@ -105,6 +105,10 @@ TEST_F(SpriteFrameCacheTest, ABadAtlasLogsOneLineAndAddsNothing)
         {"empty rectangle", "empty.plist", atlasText(good + frameEntry("bad.png", "{{0,0},{0,8}}")), "spriteframe"},
         {"frame without a rectangle", "norect.plist",
          atlasText(good + "<key>bad.png</key><dict><key>rotated</key><true/></dict>"), "spriteframe"},
+        {"rectangle beyond the sheet", "outside.plist", atlasText(good + frameEntry("bad.png", "{{28,0},{8,8}}")),
+         "spriteframe"},
+        {"rotated rectangle beyond the sheet", "outsiderotated.plist",
+         atlasText(good + frameEntry("bad.png", "{{0,28},{8,4}}", true)), "spriteframe"},
         {"missing sheet", "nosheet.plist", atlasText(good, "absent.png"), "texture"},
         {"broken sheet", "badsheet.plist", atlasText(good, "broken.png"), "image"},
     };

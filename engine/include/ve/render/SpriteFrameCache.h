@@ -18,8 +18,8 @@ public:
     static SpriteFrameCache* getInstance();
 
     // Adds every frame of an atlas found through the search paths, replacing frames of the same names. An
-    // atlas already added is not read again. A missing or malformed atlas or sheet adds nothing and logs one
-    // line; the result says whether the frames are there.
+    // atlas already added is not read again. A missing or malformed atlas or sheet, or a frame lying outside
+    // its sheet, adds nothing and logs one line; the result says whether the frames are there.
     bool addSpriteFramesWithFile(const std::string& plist);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     // Removes the frames that atlas added (by name) and forgets that it was added.
