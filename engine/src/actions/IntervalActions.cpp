@@ -28,6 +28,19 @@ Vec2 bezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t)
 
 // Moves ---------------------------------------------------------------------------------------------------
 
+void RelativeMove::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    m_ptStart = m_ptPrevious = target->getPosition();
+}
+
+void RelativeMove::moveToOffset(const Vec2& offset)
+{
+    m_ptStart += m_pTarget->getPosition() - m_ptPrevious;
+    m_ptPrevious = m_ptStart + offset;
+    m_pTarget->setPosition(m_ptPrevious);
+}
+
 MoveBy::MoveBy(float duration, const Vec2& delta) : m_ptDelta(delta)
 {
     initWithDuration(duration);
@@ -48,17 +61,9 @@ MoveBy* MoveBy::reverse() const
     return create(m_fDuration, -m_ptDelta);
 }
 
-void MoveBy::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    m_ptStart = m_ptPrevious = target->getPosition();
-}
-
 void MoveBy::update(float t)
 {
-    m_ptStart += m_pTarget->getPosition() - m_ptPrevious;
-    m_ptPrevious = m_ptStart + m_ptDelta * t;
-    m_pTarget->setPosition(m_ptPrevious);
+    moveToOffset(m_ptDelta * t);
 }
 
 MoveTo::MoveTo(float duration, const Vec2& position) : m_ptEnd(position)
@@ -314,17 +319,9 @@ BezierBy* BezierBy::reverse() const
     return create(m_fDuration, {m_config.controlPoint2 - end, m_config.controlPoint1 - end, -end});
 }
 
-void BezierBy::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    m_ptStart = m_ptPrevious = target->getPosition();
-}
-
 void BezierBy::update(float t)
 {
-    m_ptStart += m_pTarget->getPosition() - m_ptPrevious;
-    m_ptPrevious = m_ptStart + bezier({}, m_config.controlPoint1, m_config.controlPoint2, m_config.endPosition, t);
-    m_pTarget->setPosition(m_ptPrevious);
+    moveToOffset(bezier({}, m_config.controlPoint1, m_config.controlPoint2, m_config.endPosition, t));
 }
 
 BezierTo::BezierTo(float duration, const BezierConfig& config) : m_config(config)

@@ -13,19 +13,31 @@
 
 namespace ve {
 
-class MoveBy : public ActionInterval {
+// What the relative moves (MoveBy, BezierBy) share: the offset from the position at start, which keeps
+// what else moved the target meanwhile.
+class RelativeMove : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+
+protected:
+    RelativeMove() = default;
+    void moveToOffset(const Vec2& offset);
+
+private:
+    Vec2 m_ptStart;
+    Vec2 m_ptPrevious;
+};
+
+class MoveBy : public RelativeMove {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
-    void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
     MoveBy(float duration, const Vec2& delta);
     Vec2 m_ptDelta;
-    Vec2 m_ptStart;
-    Vec2 m_ptPrevious;
 };
 
 class MoveTo : public ActionInterval {
@@ -156,21 +168,18 @@ struct BezierConfig {
 };
 
 // Moves along a curve given relative to the position at start.
-class BezierBy : public ActionInterval {
+class BezierBy : public RelativeMove {
 public:
     static BezierBy* create(float duration, const BezierConfig& config);
     BezierBy* clone() const override;
     // The same curve walked backwards from where this one ends.
     BezierBy* reverse() const override;
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     const BezierConfig& getConfig() const { return m_config; }
 
 private:
     BezierBy(float duration, const BezierConfig& config);
     BezierConfig m_config;
-    Vec2 m_ptStart;
-    Vec2 m_ptPrevious;
 };
 
 // Moves along a curve given in the parent's space. Its reverse would need the start, which only the run
