@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace ve;
 
@@ -27,12 +29,20 @@ TEST(StatsDisplay, FiguresChangeTwiceASecondOfGameTime)
 
 TEST(StatsDisplay, EveryCharacterItWritesHasAGlyph)
 {
-    // The lines use only the font's characters; anything else would draw as a gap.
-    for (const char* text : {"FPS 0123456789.", "MS", "DC"})
-        for (const char* c = text; *c; ++c)
-            EXPECT_NE(std::strchr(StatsDisplay::kGlyphs, *c), nullptr) << *c;
-    const unsigned char eight[5] = {7, 5, 7, 5, 7};
-    EXPECT_EQ(std::memcmp(StatsDisplay::glyphRows('8'), eight, 5), 0);
+    // Whatever the figures, the lines use only characters the built-in font draws; others would show as gaps.
+    StatsDisplay display;
+    for (double cpuMs : {0.004, 7.5, 1234.5}) {
+        FrameStats stats;
+        stats.record(cpuMs, 100000, 5);
+        for (int i = 0; i < 30; ++i)
+            display.record(stats, 1.0f / 60);
+        for (const std::string& line : display.getLines())
+            for (char c : line) {
+                const unsigned char* rows = StatsDisplay::glyphRows(c);
+                bool drawn = std::any_of(rows, rows + StatsDisplay::kGlyphHeight, [](unsigned char r) { return r; });
+                EXPECT_TRUE(drawn || c == ' ') << "'" << c << "' in " << line;
+            }
+    }
     const unsigned char blank[5] = {0, 0, 0, 0, 0};
-    EXPECT_EQ(std::memcmp(StatsDisplay::glyphRows('?'), blank, 5), 0);
+    EXPECT_EQ(std::memcmp(StatsDisplay::glyphRows('?'), blank, 5), 0) << "a character the font lacks is a space";
 }
