@@ -30,10 +30,4 @@ SpriteFrame::~SpriteFrame()
     safeRelease(m_pTexture);
 }
 
-bool SpriteFrame::isSamePicture(const SpriteFrame& other) const
-{
-    return m_pTexture == other.m_pTexture && m_rcRect == other.m_rcRect && m_bRotated == other.m_bRotated &&
-           m_ptOffset == other.m_ptOffset && m_szOriginalSize == other.m_szOriginalSize;
-}
-
 } // namespace ve

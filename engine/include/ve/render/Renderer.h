@@ -57,7 +57,6 @@ public:
     void pushGroup();
     // Ignored (with one log line) when no group is open.
     void popGroup();
-    std::size_t getGroupDepth() const { return m_vOpenGroups.size() - 1; }
 
     // While commands run ------------------------------------------------------------------------------
     // The projection of the batches that follow; render() starts each run with the window's.

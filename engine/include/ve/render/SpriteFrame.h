@@ -29,9 +29,6 @@ public:
     const std::string& getName() const { return m_strName; }
     void setName(const std::string& name) { m_strName = name; }
 
-    // Same texture, rectangle, rotation, offset and original size.
-    bool isSamePicture(const SpriteFrame& other) const;
-
 private:
     SpriteFrame() = default;
 
