@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "ve/actions/IntervalActions.h"
+#include "ve/base/RefPtr.h"
 #include "ve/events/EventDispatcher.h"
 #include "ve/render/Renderer.h"
 #include "ve/scene/Layer.h"
@@ -237,29 +239,49 @@ TEST_F(NodeTest, ChildKeptAliveSurvivesItsParentAndCanBeAddedAgain)
     child->release();
 }
 
-TEST_F(NodeTest, SchedulesPauseWhileNotRunningAndResumeOnEnter)
+TEST_F(NodeTest, ActionsAndCallbacksRunOnlyWhileTheNodeRunsAndIsNotPaused)
 {
     Scene* scene = runEmptyScene();
     Node* n = Node::create();
-    n->retain();
+    RefPtr<Node> kept(n);
     int calls = 0;
     n->schedule([&](float) { ++calls; }, "tick", 0);
-    step(3);
-    EXPECT_EQ(calls, 0); // not running yet
-    scene->addChild(n);
-    step(3);
-    EXPECT_EQ(calls, 3);
-    n->removeFromParentAndCleanup(false);
-    step(2);
-    EXPECT_EQ(calls, 3);
-    scene->addChild(n);
-    step();
-    EXPECT_EQ(calls, 4);
-    n->removeFromParent(); // with clean-up: gone for good
-    scene->addChild(n);
-    step(2);
-    EXPECT_EQ(calls, 4);
-    n->release();
+    n->runAction(MoveBy::create(10, {600, 0})); // a point a frame
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int frames;
+        int callsAfter;
+    };
+    const Step steps[] = {
+        {"not running yet", [] {}, 3, 0},
+        {"added to the running scene", [&] { scene->addChild(n); }, 3, 3},
+        {"paused", [&] { n->pause(); }, 2, 3},
+        {"removed and added again while paused",
+         [&] {
+             n->removeFromParentAndCleanup(false);
+             scene->addChild(n);
+         },
+         2, 3},
+        {"resumed", [&] { n->resume(); }, 1, 4},
+        {"removed without clean-up", [&] { n->removeFromParentAndCleanup(false); }, 2, 4},
+        {"added again", [&] { scene->addChild(n); }, 1, 5},
+        {"removed with clean-up, then added again",
+         [&] {
+             n->removeFromParent();
+             scene->addChild(n);
+         },
+         2, 5},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        step(s.frames);
+        EXPECT_EQ(calls, s.callsAfter);
+        EXPECT_NEAR(n->getPositionX(), static_cast<float>(s.callsAfter), 1e-3); // the move runs with the timer
+    }
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(n->isScheduled("tick"));
 }
 
 TEST_F(NodeTest, NodeShownAgainFollowsWhatItsParentDidWhileHidden)
