@@ -131,10 +131,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& name)
 bool Sprite::initWithFile(const std::string& filename)
 {
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
-    if (!texture || !initWithTexture(texture))
-        return false;
-    m_strPictureName = filename;
-    return true;
+    return texture && initWithFile(filename, wholeTexture(texture));
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
@@ -310,18 +307,17 @@ void Sprite::updateQuad()
     float wide = m_pTexture ? static_cast<float>(m_pTexture->getPixelsWide()) : 1;
     float high = m_pTexture ? static_cast<float>(m_pTexture->getPixelsHigh()) : 1;
     const Rect& r = m_rcRect;
+    // A frame stored turned clockwise takes a region h wide and w high.
+    Size stored = m_bRectRotated ? Size{r.size.height, r.size.width} : r.size;
+    float left = r.origin.x / wide, right = (r.origin.x + stored.width) / wide;
+    float top = r.origin.y / high, bottom = (r.origin.y + stored.height) / high;
     if (m_bRectRotated) {
-        // Stored turned clockwise: the sheet region is h wide and w high, and the picture's top edge runs
-        // down its right side.
-        float left = r.origin.x / wide, right = (r.origin.x + r.size.height) / wide;
-        float top = r.origin.y / high, bottom = (r.origin.y + r.size.width) / high;
+        // The picture's top edge runs down the region's right side.
         m_quad.tl.texCoords = {right, top};
         m_quad.tr.texCoords = {right, bottom};
         m_quad.bl.texCoords = {left, top};
         m_quad.br.texCoords = {left, bottom};
     } else {
-        float left = r.origin.x / wide, right = (r.origin.x + r.size.width) / wide;
-        float top = r.origin.y / high, bottom = (r.origin.y + r.size.height) / high;
         m_quad.tl.texCoords = {left, top};
         m_quad.tr.texCoords = {right, top};
         m_quad.bl.texCoords = {left, bottom};
