@@ -324,11 +324,8 @@ void Sprite::updateQuad()
         m_quad.br.texCoords = {right, bottom};
     }
 
-    const Color3B& c = getDisplayedColor();
-    unsigned a = getDisplayedOpacity();
-    bool premultiply = !m_pTexture || m_pTexture->hasPremultipliedAlpha();
-    auto channel = [&](unsigned value) { return static_cast<std::uint8_t>(premultiply ? value * a / 255 : value); };
-    Color4B color{channel(c.r), channel(c.g), channel(c.b), static_cast<std::uint8_t>(a)};
+    Color4B color =
+        vertexColor(getDisplayedColor(), getDisplayedOpacity(), !m_pTexture || m_pTexture->hasPremultipliedAlpha());
     m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
     m_bDirty = false;
 }

@@ -159,11 +159,7 @@ void Scale9Sprite::draw(Renderer& renderer, const Mat4& transform)
     std::array<float, 4> us{0, getInsetLeft() / picture.width, 1 - getInsetRight() / picture.width, 1};
     std::array<float, 4> vs{0, getInsetBottom() / picture.height, 1 - getInsetTop() / picture.height, 1};
 
-    const Color3B& c = getDisplayedColor();
-    unsigned a = getDisplayedOpacity();
-    bool premultiply = texture->hasPremultipliedAlpha();
-    auto channel = [&](unsigned value) { return static_cast<std::uint8_t>(premultiply ? value * a / 255 : value); };
-    Color4B color{channel(c.r), channel(c.g), channel(c.b), static_cast<std::uint8_t>(a)};
+    Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity(), texture->hasPremultipliedAlpha());
 
     std::size_t n = 0;
     for (int row = 0; row < 3; ++row) {

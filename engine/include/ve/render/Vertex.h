@@ -4,6 +4,8 @@
 #include "ve/math/Color.h"
 #include "ve/math/Vec2.h"
 
+#include <cstdint>
+
 namespace ve {
 
 struct Tex2F {
@@ -16,6 +18,16 @@ struct V2F_C4B_T2F {
     Color4B colors;
     Tex2F texCoords;
 };
+
+// The colour vertices carry for a displayed colour and opacity: multiplied by the opacity when the texture's
+// colours are premultiplied (the engine's always are), as they are otherwise.
+inline Color4B vertexColor(const Color3B& color, unsigned opacity, bool premultiplied = true)
+{
+    auto channel = [&](unsigned value) {
+        return static_cast<std::uint8_t>(premultiplied ? value * opacity / 255 : value);
+    };
+    return {channel(color.r), channel(color.g), channel(color.b), static_cast<std::uint8_t>(opacity)};
+}
 
 // Corners bottom left, bottom right, top left, top right; drawn as the triangles (bl, br, tl) and (tl, br, tr).
 // A triangle is a quad whose top right repeats its top left.
