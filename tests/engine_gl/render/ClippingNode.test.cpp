@@ -134,6 +134,37 @@ TEST_F(ClippingNodeTest, NestedClippingNodesIntersect)
         EXPECT_EQ(pixel(c.x, c.y), c.expected) << c.x << ", " << c.y;
 }
 
+TEST_F(ClippingNodeTest, AnInvertedNodeInsideAPlainOneCutsAHoleInWhatTheOuterLetsThrough)
+{
+    // Outer lets through x 20..100; the inverted inner cuts out y 40..80 (the meal table's bite in a dish).
+    for (bool alphaTest : {false, true}) {
+        scene()->removeAllChildren();
+        ClippingNode* outer = ClippingNode::create(LayerColor::create(kRed, 80, 120));
+        outer->getStencil()->setPosition(20, 0);
+        Sprite* bite = stencilPicture(255, 255, 255, 255);
+        ASSERT_NE(bite, nullptr);
+        bite->setAnchorPoint({0, 0});
+        bite->setScale(4, 4); // 160 x 40
+        bite->setPosition(0, 40);
+        ClippingNode* inner = ClippingNode::create(bite);
+        inner->setInverted(true);
+        if (alphaTest)
+            inner->setAlphaThreshold(0.05f);
+        inner->addChild(LayerColor::create(kRed));
+        outer->addChild(inner);
+        scene()->addChild(outer);
+        drawFrame();
+        struct Case {
+            int x, y;
+            Color4B expected;
+        } cases[] = {
+            {50, 20, kRed}, {50, 100, kRed}, {50, 60, kBlack}, {10, 20, kBlack}, {110, 100, kBlack},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(pixel(c.x, c.y), c.expected) << "alpha test " << alphaTest << " at " << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(ClippingNodeTest, WithoutAStencilOnlyAnInvertedNodeDraws)
 {
     for (bool inverted : {false, true}) {
