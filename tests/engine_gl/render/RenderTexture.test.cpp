@@ -1,5 +1,6 @@
 #include "ve/render/RenderTexture.h"
 #include "ve/base/RefPtr.h"
+#include "ve/render/ClippingNode.h"
 #include "ve/render/Image.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/Texture2D.h"
@@ -171,6 +172,25 @@ TEST_F(RenderTextureTest, SavesAnUprightPNGWithStraightAlpha)
     EXPECT_NEAR(corner.r, 128, 2);
     EXPECT_EQ(corner.a, 128);
     EXPECT_EQ(at(1, 1), kClear);
+}
+
+TEST_F(RenderTextureTest, ClipsWhatItDrawsWithItsOwnStencil)
+{
+    // A dish with a bite cut out of it, snapshot: the clipping happens in the target, not on the screen.
+    RefPtr<RenderTexture> target(RenderTexture::create(64, 48)); // frames drain the pool
+    ASSERT_TRUE(target);
+    ClippingNode* dish = ClippingNode::create(LayerColor::create(kRed, 10, 10));
+    dish->getStencil()->setPosition(20, 20);
+    dish->setInverted(true);
+    dish->addChild(LayerColor::create(kGreen, 40, 40));
+    target->begin();
+    dish->visit();
+    target->end();
+    std::vector<std::uint8_t> pixels = target->readPixels();
+    EXPECT_EQ(texel(pixels, 64, 5, 5), kGreen);
+    EXPECT_EQ(texel(pixels, 64, 25, 25), kClear) << "the bite";
+    EXPECT_EQ(texel(pixels, 64, 45, 5), kClear) << "beyond the dish";
+    EXPECT_EQ(pixel(5, 5), kBlack) << "the screen was not drawn on";
 }
 
 TEST_F(RenderTextureTest, ATargetWhoseContextWentAwayDrawsNowhere)
