@@ -198,12 +198,15 @@ void Node::sortAllChildren()
     if (!m_bReorderChildDirty)
         return;
     auto& v = const_cast<std::vector<Node*>&>(m_vChildren.data());
-    std::stable_sort(v.begin(), v.end(), [](const Node* a, const Node* b) {
-        if (a->m_nLocalZOrder != b->m_nLocalZOrder)
-            return a->m_nLocalZOrder < b->m_nLocalZOrder;
-        return a->m_nOrderOfArrival < b->m_nOrderOfArrival;
-    });
+    std::stable_sort(v.begin(), v.end(), drawsBefore);
     m_bReorderChildDirty = false;
+}
+
+bool Node::drawsBefore(const Node* a, const Node* b)
+{
+    if (a->m_nLocalZOrder != b->m_nLocalZOrder)
+        return a->m_nLocalZOrder < b->m_nLocalZOrder;
+    return a->m_nOrderOfArrival < b->m_nOrderOfArrival;
 }
 
 // Geometry ---------------------------------------------------------------------------------------------

@@ -100,10 +100,9 @@ nlohmann::json dumpNode(const Node& node)
         {"picture", node.getContentDescription()},
         {"actions", node.getNumberOfRunningActions()},
     };
-    // In drawing order, also before the first visit has sorted the children.
+    // In drawing order, also when the next visit has yet to sort the children after an add or a reorder.
     std::vector<const Node*> ordered(node.getChildren().begin(), node.getChildren().end());
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    std::sort(ordered.begin(), ordered.end(), Node::drawsBefore);
     nlohmann::json children = nlohmann::json::array();
     for (const Node* child : ordered)
         children.push_back(dumpNode(*child));

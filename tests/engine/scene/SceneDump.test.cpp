@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace ve;
 using nlohmann::json;
@@ -107,6 +108,22 @@ TEST_F(SceneDumpTest, NodesCarryTheirStateAndWorldBoundsInDrawOrder)
     EXPECT_NEAR(p["bounds"][2].get<double>(), 2 * local.size.width, 1e-3);
     EXPECT_NEAR(p["bounds"][3].get<double>(), 2 * local.size.height, 1e-3);
     EXPECT_EQ(h["children"][0]["picture"], "");
+}
+
+TEST_F(SceneDumpTest, ChildrenAreListedInDrawingOrderAlsoRightAfterAReorder)
+{
+    Scene* scene = runEmptyScene();
+    for (int tag = 1; tag <= 3; ++tag)
+        scene->addChild(Node::create(), 0, tag);
+    step();
+    // To the same z again: drawn after its equals from the next frame on, and listed so at once.
+    scene->reorderChild(scene->getChildByTag(1), 0);
+    scene->getChildByTag(3)->setLocalZOrder(-1);
+    const json dump = dumpRunningScene();
+    std::vector<int> tags;
+    for (const json& child : dump["scene"]["children"])
+        tags.push_back(child["tag"].get<int>());
+    EXPECT_EQ(tags, (std::vector<int>{3, 2, 1}));
 }
 
 TEST_F(SceneDumpTest, SectionsJoinTheDumpAndBadOnesAreRefusedOrNull)

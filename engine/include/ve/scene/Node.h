@@ -192,6 +192,8 @@ public:
     const Mat4& getModelViewTransform() const { return m_matModelView; }
     // Children sorted by z, ties by arrival.
     void sortAllChildren();
+    // Whether sibling a is drawn before sibling b: the order sortAllChildren puts them in.
+    static bool drawsBefore(const Node* a, const Node* b);
 
     // User data ------------------------------------------------------------------------------------
     Ref* getUserObject() const { return m_pUserObject; }
