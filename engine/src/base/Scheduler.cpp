@@ -107,13 +107,8 @@ void Scheduler::schedule(std::function<void(float)> callback, Ref* target, float
 {
     if (!target || !callback)
         return;
+    unschedule(key, target);
     TargetEntry& entry = entryFor(target, paused);
-    for (Timer* timer : entry.timers) {
-        if (!timer->removed && timer->key == key) {
-            timer->removed = true;
-            m_bNeedsCollect = true;
-        }
-    }
     auto timer = std::make_unique<Timer>();
     timer->owner = &entry;
     timer->target = target;

@@ -18,6 +18,9 @@
 
 namespace ve {
 
+// Node::schedule hands its repeat count to the scheduler as it is.
+static_assert(Node::kRepeatForever == Scheduler::kRepeatForever);
+
 namespace {
 std::uint64_t g_nextArrival = 0;
 
