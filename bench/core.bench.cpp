@@ -11,7 +11,7 @@
 #include "ve/render/Renderer.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/Scene.h"
-#include "ve/scene/TransitionScene.h"
+#include "ve/scene/TransitionFade.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,20 +35,6 @@ public:
 
 private:
     float m_fTotal = 0;
-};
-
-class QuickTransition : public TransitionScene {
-public:
-    static QuickTransition* create(float duration, Scene* scene)
-    {
-        auto* t = new QuickTransition();
-        if (t->initWithDuration(duration, scene)) {
-            t->autorelease();
-            return t;
-        }
-        delete t;
-        return nullptr;
-    }
 };
 
 // The kinds of action the game's scenes run, each repeated for ever so that the tree stays busy.
@@ -170,7 +156,7 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SchedulerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransformPass)->Unit(benchmark::kMicrosecond);
 
-// 100 replacements of the busy scene, every other one through a transition, each run for a few frames.
+// 100 replacements of the busy scene, every other one through a short fade, each run for a few frames.
 bool replacementsLeaveNothingBehind()
 {
     startBusyScene();
@@ -178,7 +164,7 @@ bool replacementsLeaveNothingBehind()
     std::size_t before = Ref::liveObjectCount();
     for (int i = 0; i < 100; ++i) {
         Scene* next = buildScene(&g_calls);
-        director->replaceScene(i % 2 ? static_cast<Scene*>(QuickTransition::create(0.05f, next)) : next);
+        director->replaceScene(i % 2 ? static_cast<Scene*>(TransitionFade::create(0.05f, next)) : next);
         for (int f = 0; f < 6; ++f)
             director->mainLoop(kFrame);
     }
