@@ -174,9 +174,18 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
 
 void EventDispatcher::dispatchTouch(EventTouch::Phase phase, Touch* touch, EventTouch* event)
 {
-    // While disabled (a transition), claims still end so that no listener keeps a dead touch.
-    if (!m_bEnabled && phase == EventTouch::Phase::Began)
-        return;
+    // While disabled (a transition) touches are off: none begins and no move reaches anyone. A touch claimed
+    // before ends as cancelled, so that its claimer lets it go without acting on it (a button lifted during
+    // the fade would start another scene change).
+    if (!m_bEnabled) {
+        if (phase == EventTouch::Phase::Began || phase == EventTouch::Phase::Moved)
+            return;
+        if (phase == EventTouch::Phase::Ended) {
+            EventTouch cancelled(EventTouch::Phase::Cancelled, {touch});
+            dispatchTouch(EventTouch::Phase::Cancelled, touch, &cancelled);
+            return;
+        }
+    }
     std::vector<EventListener*> ordered = touchListenersInOrder();
     Vector<EventListener> keepAlive;
     for (EventListener* l : ordered)

@@ -249,17 +249,24 @@ TEST_F(EventDispatcherTest, ListenersAddedDuringADispatchStartWithTheNextTouchAn
     EXPECT_EQ(taken(), std::vector<std::string>{"new began 1"});
 }
 
-TEST_F(EventDispatcherTest, WhileDisabledTouchesDoNotBeginButClaimedOnesStillEnd)
+TEST_F(EventDispatcherTest, WhileDisabledTouchesAreOffAndATouchHeldFromBeforeEndsAsCancelled)
 {
+    // As during a transition: a finger that was down on the old scene before it began and is lifted during it
+    // must not act there (a button would lead somewhere else); its claimer is told the touch is gone.
     auto* l = listen("n", addNode(m_pScene, 0), false, [](Touch*) { return true; });
     RefPtr<Touch> held(Touch::create(1, {10, 10}));
     RefPtr<Touch> late(Touch::create(2, {10, 10}));
     send(Phase::Began, {held.get()});
     dispatcher()->setEnabled(false);
     send(Phase::Began, {late.get()});
+    held->moveTo({20, 20});
+    send(Phase::Moved, {held.get(), late.get()});
     send(Phase::Ended, {held.get(), late.get()});
-    EXPECT_EQ(taken(), (std::vector<std::string>{"n began 1", "n ended 1"}));
+    EXPECT_EQ(taken(), (std::vector<std::string>{"n began 1", "n cancelled 1"}));
     EXPECT_FALSE(l->hasClaimed(1));
+    dispatcher()->setEnabled(true);
+    send(Phase::Began, {late.get()});
+    EXPECT_EQ(taken(), std::vector<std::string>{"n began 2"});
 }
 
 TEST_F(EventDispatcherTest, ANodeMayRemoveAndDestroyItselfFromItsOwnHandler)

@@ -39,7 +39,8 @@ public:
     // One phase for one or more touches; each touch is handled on its own.
     void dispatchTouchEvent(EventTouch* event);
 
-    // Off during scene transitions: touch events are then dropped.
+    // Off during scene transitions: touches then neither begin nor move, and one claimed before ends as
+    // cancelled.
     void setEnabled(bool enabled) { m_bEnabled = enabled; }
     bool isEnabled() const { return m_bEnabled; }
     std::size_t listenerCount() const { return m_vListeners.size(); }
