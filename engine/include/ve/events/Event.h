@@ -14,7 +14,8 @@ public:
     explicit Event(Type type) : m_eType(type) {}
     virtual ~Event() = default;
     Type getType() const { return m_eType; }
-    // A listener can stop the event from reaching the listeners after it.
+    // A custom-event listener can stop the event from reaching the listeners after it. Touches ignore it: a
+    // touch is kept from later listeners by claiming it with a swallowing listener.
     void stopPropagation() { m_bStopped = true; }
     bool isStopped() const { return m_bStopped; }
     // The node of the listener currently handling the event (null for fixed-priority listeners).
