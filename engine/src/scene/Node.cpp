@@ -69,9 +69,7 @@ void Node::addChild(Node* child, int localZOrder)
 
 void Node::addChild(Node* child, int localZOrder, int tag)
 {
-    VE_ASSERT(child != nullptr, "addChild: null child");
-    VE_ASSERT(child == nullptr || child->m_pParent == nullptr, "addChild: child already has a parent");
-    if (!child || child->m_pParent || child == this)
+    if (!canAdopt(child))
         return;
     child->m_nTag = tag;
     insertChild(child, localZOrder);
@@ -79,11 +77,26 @@ void Node::addChild(Node* child, int localZOrder, int tag)
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name)
 {
-    VE_ASSERT(child != nullptr, "addChild: null child");
-    if (!child || child->m_pParent || child == this)
+    if (!canAdopt(child))
         return;
     child->m_strName = name;
     insertChild(child, localZOrder);
+}
+
+bool Node::canAdopt(const Node* child) const
+{
+    VE_ASSERT(child != nullptr, "addChild: null child");
+    if (!child)
+        return false;
+    VE_ASSERT(child->m_pParent == nullptr, "addChild: child already has a parent");
+    if (child->m_pParent)
+        return false;
+    // A node among its own descendants would close a loop that every walk up or down the tree runs round.
+    bool ancestor = false;
+    for (const Node* node = this; node && !ancestor; node = node->m_pParent)
+        ancestor = node == child;
+    VE_ASSERT(!ancestor, "addChild: the child is this node or one of its ancestors");
+    return !ancestor;
 }
 
 void Node::insertChild(Node* child, int z)

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "LogCapture.h"
 
 #include "ve/actions/IntervalActions.h"
 #include "ve/base/RefPtr.h"
@@ -86,6 +87,42 @@ TEST_F(NodeTest, ChildrenDrawInZOrderWithTiesInArrivalOrder)
     parent->sortAllChildren();
     EXPECT_EQ(parent->getChildren().back(), a);
     EXPECT_EQ(parent->getChildByTag(3), c);
+}
+
+TEST_F(NodeTest, AddingANodeThatCannotBeAChildLogsOnceAndChangesNothing)
+{
+    Node* root = Node::create();
+    Node* middle = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(middle);
+    middle->addChild(leaf);
+    struct Case {
+        const char* name;
+        Node* parent;
+        Node* child;
+    };
+    const Case cases[] = {
+        {"null", root, nullptr},
+        {"already a child elsewhere", root, leaf},
+        {"itself", root, root},
+        {"its own ancestor", leaf, root},
+    };
+    for (const Case& c : cases) {
+        for (bool byName : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byName ? ", by name" : ", by tag"));
+            LogCapture log;
+            if (byName)
+                c.parent->addChild(c.child, 0, std::string("child"));
+            else
+                c.parent->addChild(c.child, 0, 5);
+            EXPECT_EQ(log.countTag("assert"), 1u);
+            EXPECT_EQ(root->getParent(), nullptr);
+            EXPECT_EQ(middle->getParent(), root);
+            EXPECT_EQ(leaf->getParent(), middle);
+            EXPECT_EQ(leaf->getChildrenCount(), 0u);
+            EXPECT_EQ(root->getChildrenCount(), 1u);
+        }
+    }
 }
 
 TEST_F(NodeTest, TransformAppliesAnchorRotationClockwiseAndScale)

@@ -241,6 +241,8 @@ protected:
     }
 
 private:
+    // Whether `child` may be added: not null, in no parent, not this node or an ancestor; logs why not.
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
 
