@@ -53,6 +53,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kFramesAwayAllowed = 10;
 // Far beyond any case's run under the sanitizers on a slow machine: only a frame that never returns gets here.
 constexpr std::chrono::seconds kHangLimit{240};
+constexpr int kErrorsShown = 10;
 
 enum MenuTag {
     MenuEat = 13,
@@ -119,11 +120,13 @@ class MonkeyTest : public TableFixture, public ::testing::WithParamInterface<Mon
 protected:
     void SetUp() override
     {
-        // Thousands of ignored touches each log a line; the monkey counts them instead of printing them.
+        // Thousands of ignored touches each log a line; the monkey counts them instead of printing them. With
+        // all the content there, touches alone must never bring an error or a failed assertion.
         m_previousSink = ve::setLogSink([this](const ve::LogRecord& record) {
             ++m_mLogLines[record.tag];
-            if (record.priority >= ve::LogPriority::Error && m_bTrace)
-                std::fprintf(stderr, "  log %s: %s\n", record.tag.c_str(), record.message.c_str());
+            if (record.priority >= ve::LogPriority::Error && ++m_nErrors <= kErrorsShown)
+                m_vErrors.push_back("frame " + std::to_string(m_nFrame.load()) + ": " + record.tag + ": " +
+                                    record.message);
         });
         TableFixture::SetUp();
         m_case = GetParam();
@@ -564,6 +567,8 @@ protected:
     ve::Vec2 m_ptHome;
     bool m_bHasHome = false;
     std::map<std::string, int> m_mLogLines;
+    int m_nErrors = 0;
+    std::vector<std::string> m_vErrors; // the first kErrorsShown
     ve::LogSink m_previousSink;
 };
 
@@ -584,6 +589,10 @@ TEST_P(MonkeyTest, SurvivesAStormOfInputAndLeavesNothingBehind)
     while (m_nFrame < m_case.frames)
         frame();
     EXPECT_FALSE(host().isEnded());
+    std::string errors;
+    for (const std::string& error : m_vErrors)
+        errors += "\n  " + error;
+    EXPECT_EQ(m_nErrors, 0) << m_case.name << ", seed " << m_case.seed << errors;
     // Of the frames a scene showed (not a fade), the place it was sent to had a good share; the menu's monkey
     // leaves it with every button it mashes.
     EXPECT_GT(m_nFramesOnPlace, m_nFramesShowing / 3) << m_case.name;
