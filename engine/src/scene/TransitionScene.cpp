@@ -1,5 +1,6 @@
 #include "ve/scene/TransitionScene.h"
 
+#include "ve/base/Log.h"
 #include "ve/base/Scheduler.h"
 #include "ve/events/EventDispatcher.h"
 #include "ve/scene/Director.h"
@@ -16,7 +17,12 @@ TransitionScene::~TransitionScene()
 
 bool TransitionScene::initWithDuration(float duration, Scene* inScene)
 {
-    if (!Scene::init() || !inScene)
+    if (!inScene) {
+        // A scene factory that failed: without this line the change would just not happen.
+        VE_LOGE("scene", "%s: no scene to change to", getTypeName().c_str());
+        return false;
+    }
+    if (!Scene::init())
         return false;
     m_fDuration = std::max(duration, 0.0f);
     m_pInScene = inScene;

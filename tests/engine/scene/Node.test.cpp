@@ -260,6 +260,18 @@ TEST_F(NodeTest, ASceneChangeDuringAFadeEndsOnTheLatestSceneAndExitsTheSceneCutS
     }
 }
 
+TEST_F(NodeTest, AFadeToNoSceneIsRefusedWithOneLogLineAndTheSceneStays)
+{
+    Scene* scene = runEmptyScene();
+    LogCapture log;
+    TransitionFade* fade = TransitionFade::create(0.6f, nullptr);
+    EXPECT_EQ(fade, nullptr);
+    EXPECT_EQ(log.countTag("scene"), 1u);
+    Director::getInstance()->replaceScene(fade);
+    step();
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+}
+
 TEST_F(NodeTest, ChildKeptAliveSurvivesItsParentAndCanBeAddedAgain)
 {
     Node* child = Node::create();
