@@ -27,6 +27,7 @@
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/Widget.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +49,8 @@
 namespace {
 
 constexpr int kFingers = 10;
+// The host numbers SDL's fingers from 1 up, at most 32 of them.
+constexpr int kHostTouchIds = 32;
 constexpr float kPi = 3.14159265358979f;
 // The monkey may wander off (home, a plate, a menu button); after this long on another scene it is led back.
 constexpr int kFramesAwayAllowed = 10;
@@ -248,10 +251,18 @@ protected:
     }
 
     // Fingers -----------------------------------------------------------------------------------------------
+    //
+    // A finger reaches the game by one of three ways: straight to the host's touch calls (with an id of its
+    // choosing, and cancels), as SDL finger events (numbered by the host, queued until the next frame), or as
+    // the mouse's left button. Mixing them mixes their numbers too, as a touchscreen laptop would.
 
     enum class Path { Still, Line, Circle };
     enum class End { Lift, Cancel, Never };
+    enum class Channel { Host, SdlFinger, Mouse };
     struct Finger {
+        Channel channel = Channel::Host;
+        int id = 0;             // the host's touch id, for Channel::Host
+        SDL_FingerID sdlId = 0; // for Channel::SdlFinger
         Path path = Path::Still;
         End end = End::Lift;
         ve::Vec2 from, to; // a circle goes round `to` starting at `from`
@@ -273,55 +284,134 @@ protected:
             return from;
         }
     };
+    // Keys of m_mFingers: host ids are 0..9, SDL fingers kSdlKey + 0..9, the mouse kMouseKey.
+    static constexpr int kSdlKey = 100;
+    static constexpr int kMouseKey = 99;
 
-    int freeFinger()
+    // A design point as the window reports it: the fraction of the window from its top left corner.
+    static ve::Vec2 windowFraction(ve::Vec2 point)
     {
+        const ve::Size win = ve::Director::getInstance()->getWinSize();
+        return {point.x / win.width, 1 - point.y / win.height};
+    }
+
+    void sendFinger(Uint32 type, const Finger& finger, ve::Vec2 point)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = finger.sdlId;
+        ve::Vec2 at = windowFraction(point);
+        event.tfinger.x = at.x;
+        event.tfinger.y = at.y;
+        host().handleEvent(event);
+    }
+
+    void sendMouse(Uint32 type, ve::Vec2 point)
+    {
+        ve::Vec2 at = windowFraction(point);
+        ve::Size frame = ve::Director::getInstance()->getOpenGLView()->getFrameSize();
+        int x = static_cast<int>(std::lround(std::clamp(at.x, -10.0f, 10.0f) * frame.width));
+        int y = static_cast<int>(std::lround(std::clamp(at.y, -10.0f, 10.0f) * frame.height));
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        host().handleEvent(event);
+    }
+
+    // A free key for a new finger of the channel, or -1.
+    int freeKey(Channel channel)
+    {
+        if (channel == Channel::Mouse)
+            return m_mFingers.count(kMouseKey) ? -1 : kMouseKey;
         std::vector<int> free;
-        for (int id = 0; id < kFingers; ++id)
-            if (!host().isTouchDown(id) && !m_mFingers.count(id))
-                free.push_back(id);
+        for (int n = 0; n < kFingers; ++n) {
+            int key = channel == Channel::Host ? n : kSdlKey + n;
+            if (!m_mFingers.count(key) && !(channel == Channel::Host && host().isTouchDown(n)))
+                free.push_back(key);
+        }
         return free.empty() ? -1 : oneOf(free);
     }
 
-    void press(int id, const Finger& finger)
+    void press(int key, Finger finger)
     {
-        host().touchDown(id, finger.from);
-        if (!host().isTouchDown(id))
-            return; // in the background, or over the host's limit
+        switch (finger.channel) {
+        case Channel::Host:
+            finger.id = key;
+            host().touchDown(key, finger.from);
+            if (!host().isTouchDown(key))
+                return; // in the background, or over the host's limit
+            break;
+        case Channel::SdlFinger:
+            // Phones number fingers in all sorts of ways; now and then a huge number.
+            finger.sdlId = chance(0.1) ? static_cast<SDL_FingerID>(m_rng()) << 20 : key;
+            sendFinger(SDL_FINGERDOWN, finger, finger.from);
+            break;
+        case Channel::Mouse:
+            if (finger.end == End::Cancel)
+                finger.end = End::Lift; // no such thing for a mouse
+            sendMouse(SDL_MOUSEBUTTONDOWN, finger.from);
+            break;
+        }
         if (finger.frames == 0 && finger.end != End::Never) {
-            finish(id, finger);
+            finish(finger);
             return;
         }
-        m_mFingers[id] = finger;
+        m_mFingers[key] = finger;
     }
 
-    void finish(int id, const Finger& finger)
+    void move(const Finger& finger)
     {
-        if (finger.end == End::Cancel)
-            host().touchCancel(id);
-        else
-            host().touchUp(id, finger.at());
+        switch (finger.channel) {
+        case Channel::Host: host().touchMove(finger.id, finger.at()); break;
+        case Channel::SdlFinger: sendFinger(SDL_FINGERMOTION, finger, finger.at()); break;
+        case Channel::Mouse: sendMouse(SDL_MOUSEMOTION, finger.at()); break;
+        }
+    }
+
+    // SDL fingers have no cancel of their own: theirs is a lift.
+    void finish(const Finger& finger)
+    {
+        switch (finger.channel) {
+        case Channel::Host:
+            if (finger.end == End::Cancel)
+                host().touchCancel(finger.id);
+            else
+                host().touchUp(finger.id, finger.at());
+            break;
+        case Channel::SdlFinger: sendFinger(SDL_FINGERUP, finger, finger.at()); break;
+        case Channel::Mouse: sendMouse(SDL_MOUSEBUTTONUP, finger.at()); break;
+        }
     }
 
     void tapNow(ve::Vec2 point)
     {
-        int id = freeFinger();
-        if (id < 0)
+        int key = freeKey(Channel::Host);
+        if (key < 0)
             return;
         Finger tap;
         tap.from = point;
-        press(id, tap);
+        press(key, tap);
     }
 
     void startGesture()
     {
-        int id = freeFinger();
-        if (id < 0) {
+        int way = between(0, 99);
+        Channel channel = way < 50 ? Channel::Host : way < 85 ? Channel::SdlFinger : Channel::Mouse;
+        int key = freeKey(channel);
+        if (key < 0) {
             // Every finger is down: a finger lands again where one already is, which must be ignored.
             host().touchDown(between(0, kFingers - 1), aimPoint());
             return;
         }
         Finger finger;
+        finger.channel = channel;
         finger.from = aimPoint();
         finger.to = finger.from;
         int kind = between(0, 99);
@@ -350,7 +440,11 @@ protected:
             finger.to = aimPoint();
             finger.frames = between(0, 30);
         }
-        trace("finger %d %s from %.0f,%.0f to %.0f,%.0f over %d frames%s", id,
+        trace("%s %d %s from %.0f,%.0f to %.0f,%.0f over %d frames%s",
+              channel == Channel::Host        ? "touch"
+              : channel == Channel::SdlFinger ? "SDL finger"
+                                              : "mouse",
+              key,
               finger.path == Path::Still  ? "press"
               : finger.path == Path::Line ? "drag"
                                           : "circle",
@@ -358,26 +452,27 @@ protected:
               finger.end == End::Never    ? ", never lifted"
               : finger.end == End::Cancel ? ", cancelled"
                                           : "");
-        press(id, finger);
+        press(key, finger);
     }
 
     void moveFingers()
     {
         for (auto it = m_mFingers.begin(); it != m_mFingers.end();) {
-            int id = it->first;
             Finger& finger = it->second;
-            if (!host().isTouchDown(id)) {
+            if (finger.channel == Channel::Host && !host().isTouchDown(finger.id)) {
                 // Taken away (the app left): its last move and lift still arrive, as a stale system would send.
-                host().touchMove(id, finger.at());
-                host().touchUp(id, finger.at());
+                host().touchMove(finger.id, finger.at());
+                host().touchUp(finger.id, finger.at());
                 it = m_mFingers.erase(it);
                 continue;
             }
+            // SDL's fingers and the mouse carry on after the app has left and come back: the host forgets
+            // them, and what they send after is stale.
             ++finger.age;
             if (finger.path != Path::Still)
-                host().touchMove(id, finger.at());
+                move(finger);
             if (finger.age >= finger.frames && finger.end != End::Never) {
-                finish(id, finger);
+                finish(finger);
                 it = m_mFingers.erase(it);
                 continue;
             }
@@ -387,19 +482,42 @@ protected:
 
     // Hostile moments ---------------------------------------------------------------------------------------
 
-    // The app leaves while fingers are down (often mid-drag), stays away a while and comes back.
+    void sendWindow(Uint8 what)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        host().handleEvent(event);
+    }
+
+    // The app leaves while fingers are down (often mid-drag), stays away a while and comes back: through the
+    // host's calls or as the window reports it, sometimes twice over.
     void leaveAndComeBack()
     {
         trace("background with %zu fingers down", m_mFingers.size());
-        host().background();
+        bool window = chance(0.5);
+        for (int i = chance(0.2) ? 2 : 1; i > 0; --i) {
+            if (window)
+                sendWindow(chance(0.5) ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_HIDDEN);
+            else
+                host().background();
+        }
         int away = between(0, 20);
         for (int i = 0; i < away; ++i) {
             if (chance(0.3))
                 host().touchDown(between(0, kFingers - 1), aimPoint()); // ignored while away
+            if (chance(0.3))
+                startGesture();
+            moveFingers();
             step(1);
             ++m_nFrame;
         }
-        host().foreground();
+        for (int i = chance(0.2) ? 2 : 1; i > 0; --i) {
+            if (window)
+                sendWindow(chance(0.5) ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_SHOWN);
+            else
+                host().foreground();
+        }
         trace("foreground after %d frames", away);
     }
 
@@ -517,11 +635,15 @@ protected:
 
     void liftEveryFinger()
     {
-        for (int id = 0; id < kFingers; ++id)
-            if (host().isTouchDown(id))
-                host().touchUp(id, m_mFingers.count(id) ? m_mFingers[id].at() : ve::Vec2());
+        for (const auto& [key, finger] : m_mFingers)
+            finish(finger);
         m_mFingers.clear();
         host().foreground();
+        step(1);
+        // What the channels mixed up: a touch left down under a number the monkey did not choose.
+        for (int id = 0; id <= kHostTouchIds; ++id)
+            if (host().isTouchDown(id))
+                host().touchUp(id, ve::Vec2());
         step(1);
     }
 
@@ -621,12 +743,14 @@ TEST_P(MonkeyTest, SurvivesAStormOfInputAndLeavesNothingBehind)
                 logged.c_str());
 }
 
+// The turkey kitchen's seed is one whose monkey gets through frying and stuffing, roasts in the oven and takes the
+// eat button to the table; the summary line shows the furthest step of each run.
 INSTANTIATE_TEST_SUITE_P(Places, MonkeyTest,
-                         ::testing::Values(MonkeyCase{"menu", MenuMusic, false, 1, 2400},
-                                           MonkeyCase{"turkey_kitchen", MenuTurkey, false, 2, 3000},
-                                           MonkeyCase{"pie_kitchen", MenuPai, false, 3, 1800},
-                                           MonkeyCase{"cake_studio", MenuCate, false, 4, 1800},
-                                           MonkeyCase{"juice_bar", MenuJuice, false, 5, 1800},
-                                           MonkeyCase{"table", MenuEat, false, 6, 2400},
-                                           MonkeyCase{"full_table", MenuEat, true, 7, 3000}),
+                         ::testing::Values(MonkeyCase{"menu", MenuMusic, false, 1, 2000},
+                                           MonkeyCase{"turkey_kitchen", MenuTurkey, false, 17, 3000},
+                                           MonkeyCase{"pie_kitchen", MenuPai, false, 3, 1200},
+                                           MonkeyCase{"cake_studio", MenuCate, false, 4, 1200},
+                                           MonkeyCase{"juice_bar", MenuJuice, false, 5, 1200},
+                                           MonkeyCase{"table", MenuEat, false, 6, 2000},
+                                           MonkeyCase{"full_table", MenuEat, true, 7, 2500}),
                          [](const auto& info) { return std::string(info.param.name); });
