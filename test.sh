@@ -9,13 +9,9 @@ cmake --preset test
 cmake --build --preset test
 
 failed=0
-# Mesa's software rasteriser draws on the calling thread: the same pixels whatever the machine's core count, and
-# fewer threads for the leak checker to stop at exit.
-export LP_NUM_THREADS=0
-# The leak checker tracks dynamic TLS through __tls_get_addr; with Mesa's libraries loaded it can be handed a
-# bogus block and its stop-the-world tracer crashes at exit after the test passed ("Tracer caught signal 11").
-# Heap, stacks and static TLS are still scanned without it.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+# The test preset runs Mesa's software rasteriser on the calling thread (the same pixels whatever the core count)
+# and keeps the leak checker from tracking dynamic TLS: with Mesa's libraries loaded it can be handed a bogus
+# block and its stop-the-world tracer crashes at exit after the test passed ("Tracer caught signal 11").
 ctest --preset test -j "$(nproc)" || failed=1
 
 # Generated files live in the build tree and nothing third-party is vendored, so every tracked source is ours.
