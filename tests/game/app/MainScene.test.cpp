@@ -81,9 +81,10 @@ protected:
     }
 };
 
-// The director starts from settings the launch must change.
+// The director starts from settings the launch must change; the frame is the game's own window size.
 class LaunchTest : public MainSceneTest {
 protected:
+    Surface surface() const override { return Surface::Full; }
     void configure(ve::HostOptions&) override
     {
         ve::Director::getInstance()->setDisplayStats(true);
