@@ -479,9 +479,15 @@ TEST_F(PaiSceneWithoutContentTest, EveryStepBuildsAndTakesTouchesWithoutItsPictu
     step(2);
 }
 
+// Read back at the game's own window size, one pixel a design point.
+class PaiSceneRunTest : public PaiSceneTest {
+protected:
+    Surface surface() const override { return Surface::Full; }
+};
+
 // From the menu's pie button: toppings, the oven, cream strokes and decorations, and the pie eaten at the table,
 // with a picture after each step. The stroke shows in the snapshot at the pie's place, and a bite cuts it.
-TEST_F(PaiSceneTest, ScriptedRunBakesADecoratedPieAndEatsItAtTheTable)
+TEST_F(PaiSceneRunTest, ScriptedRunBakesADecoratedPieAndEatsItAtTheTable)
 {
     screenshot("pie-0-menu");
     tapNode(findByTag(runningLayer<MainScene>(), 21));
