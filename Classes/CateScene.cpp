@@ -154,9 +154,7 @@ bool CateScene::init()
 void CateScene::onEnter()
 {
     Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic(true);
-    audio->playBackgroundMusic(kMusic, true);
+    startSceneMusic(kMusic, true);
 }
 
 // Building --------------------------------------------------------------------------------------------------
@@ -186,13 +184,8 @@ void CateScene::initMember()
 
 void CateScene::initUI()
 {
+    addWindowBackground(this, "kitchen.png");
     ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* background = ve::Sprite::create("kitchen.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        const ve::Size& size = background->getContentSize();
-        background->setScale(win.width / size.width, win.height / size.height);
-        addChild(background, 0);
-    }
     ve::Vec2 turntableAt(win.width / 2 + 80, win.height / 2 - 50);
     if (ve::Sprite* turntable = ve::Sprite::create("cateScene/biaohuatai.png")) {
         turntable->setPosition(turntableAt);

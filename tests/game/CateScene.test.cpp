@@ -1,6 +1,7 @@
 // The cake studio through the real game: the generated cakes, decorations and brush, the headless host's touches
 // and frames, and the table the cake is served at.
 #include "GameFixture.h"
+#include "TempDir.h"
 
 #include "CateScene.h"
 #include "EatScene.h"
@@ -676,4 +677,34 @@ TEST_F(CateSceneScriptedTest, RunDecoratesACakeServesItAndEatsItUp)
         }
     EXPECT_EQ(table->getChildByTag(EatScene::CateTag), nullptr);
     EXPECT_EQ(shared::getInstance()->m_pCateSprite, nullptr);
+}
+
+class CateSceneWithoutContentTest : public CateSceneTest {
+protected:
+    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
+    TempDir m_emptyAssets;
+};
+
+// Without pictures, atlases or animations the studio still builds, takes touches and places nothing.
+TEST_F(CateSceneWithoutContentTest, BuildsAndTakesTouchesAndPlacesNothing)
+{
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(cake(), nullptr);
+    EXPECT_EQ(m_pStudio->m_nLeftIndex, -1);
+    const ve::Vec2 centre = cake()->getPosition();
+    for (ve::Vec2 p : {ve::Vec2(100, 375), ve::Vec2(310, 300), centre, ve::Vec2(1262, 190), ve::Vec2(1100, 700)})
+        stroke({p, p + ve::Vec2(3, 20), p + ve::Vec2(5, 40)});
+    for (int c = 0; c < CateScene::kCategoryCount; ++c) {
+        m_pStudio->m_nLeftIndex = c;
+        m_pStudio->initRightScrollViewS();
+        m_pStudio->m_nRightIndex = 0;
+        m_pStudio->addInCate(centre);
+        stroke({centre, centre + ve::Vec2(0, 8), centre + ve::Vec2(0, 16)});
+    }
+    EXPECT_EQ(placed()->count(), 0u);
+    EXPECT_EQ(m_pStudio->m_pRightItems->count(), 0u);
+    m_pStudio->rotate(false);
+    m_pStudio->zoom(CateScene::BtnZoomBig);
+    m_pStudio->textureRemove();
+    EXPECT_TRUE(cake()->getChildren().empty());
 }
