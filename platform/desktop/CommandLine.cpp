@@ -135,6 +135,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         }
         return fail(program, "unknown argument '" + arg + "'");
     }
+    // A player's own window keeps its size and full-screen choice from one run to the next; a scripted or
+    // headless run must play the same whatever the last player did.
+    options.rememberWindow = !options.headless && options.scriptPath.empty() && !options.firstFrameExit;
     return result;
 }
 

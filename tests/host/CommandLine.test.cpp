@@ -35,6 +35,23 @@ TEST(CommandLine, ReadsEveryOptionInBothForms)
     EXPECT_EQ(plain.options.windowSize, Size{});
 }
 
+TEST(CommandLine, OnlyAnInteractiveWindowRemembersItsSize)
+{
+    struct Case {
+        std::vector<const char*> args;
+        bool remembers;
+    };
+    for (const Case& c : std::vector<Case>{{{}, true},
+                                           {{"--size", "900x600", "--fullscreen"}, true},
+                                           {{"--headless"}, false},
+                                           {{"--script", "s.txt"}, false},
+                                           {{"--first-frame-exit"}, false}}) {
+        CommandLine cl = parse(c.args);
+        ASSERT_FALSE(cl.exitNow) << cl.message;
+        EXPECT_EQ(cl.options.rememberWindow, c.remembers) << (c.args.empty() ? "(no arguments)" : c.args[0]);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionExitAtOnceWithZero)
 {
     CommandLine help = parse({"--headless", "--help", "--bogus"});

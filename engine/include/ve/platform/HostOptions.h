@@ -26,6 +26,9 @@ struct HostOptions {
     bool stats = false;
     // Draws one frame and exits with 0.
     bool firstFrameExit = false;
+    // The window opens at the size and full-screen state of the last run (unless --size or --fullscreen say
+    // otherwise) and leaves them in the settings at the end; the command line sets it for interactive runs.
+    bool rememberWindow = false;
 
     static constexpr std::int64_t kDefaultScriptClock = 1000000000; // 2001-09-09, any fixed value does
 };
