@@ -6,7 +6,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace ve {
 
@@ -91,7 +93,7 @@ std::vector<unsigned char> Image::encodePNG(const std::uint8_t* rgba, int width,
 }
 
 bool Image::saveToPNG(const std::string& path, const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
-                      bool premultiplied)
+                      bool premultiplied, bool replace)
 {
     if (!rgba || width <= 0 || height <= 0) {
         VE_LOGE(kTag, "cannot save an empty picture as \"%s\"", path.c_str());
@@ -114,12 +116,23 @@ bool Image::saveToPNG(const std::string& path, const std::uint8_t* rgba, int wid
         }
     }
     std::vector<unsigned char> bytes = encodePNG(pixels.data(), width, height);
-    std::FILE* file = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file && std::fclose(file) != 0)
-        written = false;
-    if (!written) {
-        VE_LOGE(kTag, "cannot write the picture \"%s\"", path.c_str());
+    const char* problem = bytes.empty() ? "the PNG encoder refused the pixels" : nullptr;
+    if (!problem) {
+        // "x" opens only a file that does not exist yet, in one step, so nothing written in between is lost.
+        std::FILE* file = std::fopen(path.c_str(), replace ? "wb" : "wbx");
+        if (!file) {
+            problem = std::strerror(errno);
+        } else {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                problem = std::strerror(errno);
+            if (std::fclose(file) != 0 && !problem)
+                problem = std::strerror(errno);
+            if (problem)
+                std::remove(path.c_str());
+        }
+    }
+    if (problem) {
+        VE_LOGE(kTag, "cannot write the picture \"%s\": %s", path.c_str(), problem);
         return false;
     }
     return true;

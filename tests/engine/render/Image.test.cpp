@@ -79,4 +79,22 @@ TEST(Image, RefusesWhatIsNoPictureWithOneLine)
     EXPECT_EQ(log.countTag("image"), 1u);
     EXPECT_FALSE(Image::saveToPNG(dir.file("no/such/folder/x.png"), kPixels.data(), 2, 2, false, false));
     EXPECT_EQ(log.countTag("image"), 2u);
+    // A disk that fills up part way leaves no half-written file behind.
+    EXPECT_FALSE(Image::saveToPNG("/dev/full", kPixels.data(), 2, 2, false, false));
+    EXPECT_EQ(log.countTag("image"), 3u);
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is not a file to remove";
+}
+
+TEST(Image, SavingWithoutReplacingNeverTouchesAnExistingFile)
+{
+    TempDir dir;
+    dir.write("taken.png", "an earlier photo");
+    LogCapture log;
+    EXPECT_FALSE(Image::saveToPNG(dir.file("taken.png"), kPixels.data(), 2, 2, false, false, false));
+    EXPECT_EQ(log.countTag("image"), 1u);
+    std::vector<unsigned char> kept = readFile(dir.file("taken.png"));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "an earlier photo");
+    EXPECT_TRUE(Image::saveToPNG(dir.file("new.png"), kPixels.data(), 2, 2, false, false, false));
+    Image image;
+    EXPECT_TRUE(image.initWithImageFile(dir.file("new.png")));
 }
