@@ -4,6 +4,7 @@
 // and named by the date and time it was taken. An earlier photo is never overwritten.
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace ve {
 class Node;
@@ -19,4 +20,9 @@ public:
     // Draws `table` once into a picture of the window's size with `hidden` (the buttons) left out, and
     // writes it. The file written, or empty after one log line saying why.
     static std::string save(ve::Node* table, ve::Node* hidden);
+
+private:
+    // Writes the PNG as a file of its own under the next free name in `dir`; the path, or empty after one
+    // log line. A file that could only be written in part is removed.
+    static std::string writeNew(const std::string& dir, const std::vector<unsigned char>& png);
 };

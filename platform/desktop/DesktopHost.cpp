@@ -133,6 +133,8 @@ bool DesktopHost::start(Application& app)
     files->setResourceRoot(assets);
     if (!m_options.dataDir.empty())
         files->setWritablePath(m_options.dataDir);
+    if (!m_options.picturesDir.empty())
+        files->setPicturesPath(m_options.picturesDir);
     if (m_options.clockSeconds)
         Clock::inject(m_options.clockSeconds);
     else if (!m_options.scriptPath.empty())

@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -53,11 +56,9 @@ protected:
         TableFixture::SetUp();
         ::setenv("TZ", "UTC0", 1);
         ::tzset();
-        ve::FileUtils::getInstance()->setPicturesPath(m_pictures.path());
     }
-    std::string photoFolder() const { return m_pictures.path() + "Velmora/"; }
-
-    TempDir m_pictures;
+    // The fixture's own pictures folder, a fresh temporary one.
+    static std::string photoFolder() { return ve::FileUtils::getInstance()->getPicturesPath() + "Velmora/"; }
 };
 
 TEST_F(TablePhotoTest, TheCameraSavesTheLaidTableWithoutItsButtonsAndNeverOverwrites)
@@ -116,23 +117,44 @@ TEST_F(TablePhotoTest, TheCameraSavesTheLaidTableWithoutItsButtonsAndNeverOverwr
 
 TEST_F(TablePhotoTest, APhotoThatCannotBeSavedIsShownOnScreenAndLoggedOnce)
 {
-    TempDir blocked;
+    TempDir blocked, fillsUp;
     blocked.write("Velmora", "a file where the photo folder should be");
-    // Folders cannot be made under /proc, not even by root.
-    for (std::string pictures : {blocked.path(), std::string("/proc/velmora-pictures")}) {
-        ve::FileUtils::getInstance()->setPicturesPath(pictures);
+    struct Case {
+        const char* what;
+        std::string pictures;
+        rlim_t sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        {"a file where the folder should be", blocked.path(), 0},
+        {"a folder that cannot be made", "/proc/velmora-pictures", 0}, // not even by root
+        // A file-size limit below the photo's size stands in for a disk that fills up during the write.
+        {"a disk that fills up", fillsUp.path(), 4096},
+    };
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        ve::FileUtils::getInstance()->setPicturesPath(c.pictures);
         open();
         LogCapture log;
+        rlimit limit = unlimited;
+        if (c.sizeLimit)
+            limit.rlim_cur = c.sizeLimit;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         tap(worldCentre(menuItem(TagCamera)));
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
         std::size_t errors = std::count_if(log.records().begin(), log.records().end(),
                                            [](const ve::LogRecord& r) { return r.priority == ve::LogPriority::Error; });
-        EXPECT_EQ(errors, 1u) << pictures;
-        EXPECT_EQ(log.countTag("photo"), 1u) << pictures;
-        EXPECT_EQ(audio().lastEffect, "sound/shutter.mp3");
-        ASSERT_NE(node(TagPhotoFailed), nullptr) << pictures << ": the failure is shown";
-        EXPECT_EQ(node(TagPhotoFlash), nullptr) << pictures;
-        screenshot("table-photo-failed");
-        advance(4.0f);
-        EXPECT_EQ(node(TagPhotoFailed), nullptr) << pictures << ": the note goes after a while";
+        EXPECT_EQ(errors, 1u) << c.what;
+        EXPECT_EQ(log.countTag("photo"), 1u) << c.what;
+        EXPECT_EQ(audio().lastEffect, "sound/shutter.mp3") << c.what;
+        ASSERT_NE(node(TagPhotoFailed), nullptr) << c.what << ": the failure is shown";
+        EXPECT_EQ(node(TagPhotoFlash), nullptr) << c.what;
+        if (c.sizeLimit)
+            EXPECT_TRUE(std::filesystem::is_empty(c.pictures + "Velmora")) << "no half photo is left behind";
     }
+    std::signal(SIGXFSZ, previous);
+    screenshot("table-photo-failed");
+    advance(4.0f);
+    EXPECT_EQ(node(TagPhotoFailed), nullptr) << "the note goes after a while";
 }

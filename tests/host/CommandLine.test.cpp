@@ -18,14 +18,15 @@ CommandLine parse(std::vector<const char*> args)
 
 TEST(CommandLine, ReadsEveryOptionInBothForms)
 {
-    CommandLine cl = parse({"--headless", "--size", "800x600", "--assets=/a", "--data-dir", "/d", "--script=s.txt",
-                            "--clock", "-5", "--stats", "--first-frame-exit", "--fullscreen"});
+    CommandLine cl = parse({"--headless", "--size", "800x600", "--assets=/a", "--data-dir", "/d", "--pictures-dir=/p",
+                            "--script=s.txt", "--clock", "-5", "--stats", "--first-frame-exit", "--fullscreen"});
     ASSERT_FALSE(cl.exitNow) << cl.message;
     const HostOptions& o = cl.options;
     EXPECT_TRUE(o.headless && o.stats && o.firstFrameExit && o.fullscreen);
     EXPECT_EQ(o.windowSize, (Size{800, 600}));
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.picturesDir, "/p");
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.clockSeconds, -5);
 

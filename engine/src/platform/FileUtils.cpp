@@ -258,12 +258,15 @@ std::string FileUtils::getPicturesPath() const
 {
     if (!m_strPicturesPath.empty())
         return withTrailingSlash(m_strPicturesPath);
+    auto folder = [](const std::string& path) {
+        return withTrailingSlash(std::filesystem::path(path).lexically_normal().string());
+    };
     std::string home = homeDirectory();
     std::string named = xdgUserDir("PICTURES");
     // With no pictures folder configured, xdg-user-dir answers with the home folder itself.
-    if (isAbsolutePath(named) && withTrailingSlash(named) != withTrailingSlash(home))
-        return withTrailingSlash(named);
-    return withTrailingSlash(joinPath(home, "Pictures"));
+    if (isAbsolutePath(named) && folder(named) != folder(home))
+        return folder(named);
+    return folder(joinPath(home, "Pictures"));
 }
 
 void FileUtils::setPicturesPath(const std::string& dir)

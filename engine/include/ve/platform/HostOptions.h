@@ -18,6 +18,8 @@ struct HostOptions {
     std::string assetsDir;
     // Where settings are written; empty leaves the choice to FileUtils.
     std::string dataDir;
+    // The pictures folder photos are saved under; empty leaves the choice to FileUtils.
+    std::string picturesDir;
     // Commands to run instead of the interactive loop.
     std::string scriptPath;
     // Wall-clock seconds the game sees; scripted runs get kDefaultScriptClock when this is unset.
