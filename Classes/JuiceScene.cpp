@@ -74,6 +74,7 @@ constexpr int kFruitCount = 13;
 constexpr float kTapDistance = 30;
 constexpr float kLidOpen = 60;
 constexpr float kLidTurn = 0.3f;
+constexpr int kLidTurnTag = 1;
 constexpr float kHolderTilt = 60;
 constexpr float kHolderTurn = 0.3f;
 // The stream loops of an addition and of the juice at the tap.
@@ -820,9 +821,11 @@ void JuiceScene::setGaiziState(ve::Ref* sender)
     if (!cover || (tray && tray->getRotation() > 0))
         return;
     // A lid still turning finishes its turn first: a second turn from half-way would leave it askew.
-    if (cover->getNumberOfRunningActions() > 0)
+    if (cover->getActionByTag(kLidTurnTag))
         return;
-    cover->runAction(ve::RotateBy::create(kLidTurn, cover->getRotation() > 0 ? -kLidOpen : kLidOpen));
+    ve::Action* turn = ve::RotateBy::create(kLidTurn, cover->getRotation() > 0 ? -kLidOpen : kLidOpen);
+    turn->setTag(kLidTurnTag);
+    cover->runAction(turn);
 }
 
 // Additions --------------------------------------------------------------------------------------------------
