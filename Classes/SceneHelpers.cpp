@@ -36,3 +36,9 @@ void placeLeftOf(ve::Node* item, const ve::Node* neighbour)
     ve::Size visible = ve::Director::getInstance()->getVisibleSize();
     item->setPosition(visible.width - size.width, visible.height - size.height / 2);
 }
+
+bool isEnlargedScreen()
+{
+    ve::Size visible = ve::Director::getInstance()->getVisibleSize();
+    return visible.height != 768 && visible.width != 2048;
+}

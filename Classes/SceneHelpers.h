@@ -27,6 +27,9 @@ ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback);
 // A button of one picture, both normal and pressed, tinting grey while held; null when the picture is missing.
 ve::MenuItemImage* createPictureButton(const char* file, const ve::MenuCallback& callback);
 
+// Phones and tablets whose visible area is neither 768 high nor 2048 wide get larger buttons and pickers.
+bool isEnlargedScreen();
+
 // Lines the button bar up leftwards from the top right corner of the visible area: without a neighbour the item
 // goes into the corner, (V.w - w, V.h - h/2); with one, just left of it, (neighbour.x - w, neighbour.y). A
 // button whose neighbour's picture is missing thus takes the neighbour's place instead of leaving the screen.
