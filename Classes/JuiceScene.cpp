@@ -2,10 +2,10 @@
 
 #include "AnimatePacker.h"
 #include "EatScene.h"
+#include "ItemPicker.h"
 #include "MainScene.h"
 #include "PhysicsSprite.h"
 #include "SceneHelpers.h"
-#include "ScrollViewS.h"
 #include "shared.h"
 
 #include "ve/actions/ActionComposition.h"
@@ -29,7 +29,6 @@
 #include "ve/ui/Menu.h"
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
-#include "ve/ui/Scale9Sprite.h"
 
 #include <box2d/box2d.h>
 
@@ -70,8 +69,6 @@ enum Tag {
 };
 
 constexpr int kFruitCount = 13;
-// A touch that ends closer than this to where it began is a tap, not a scroll.
-constexpr float kTapDistance = 30;
 constexpr float kLidOpen = 60;
 constexpr float kLidTurn = 0.3f;
 constexpr int kLidTurnTag = 1;
@@ -139,11 +136,6 @@ ve::Sprite* firstFrameOf(const std::string& animation)
     ve::Sprite* sprite = ve::Sprite::create();
     sprite->setDisplayFrameWithAnimationName(animation, 0);
     return sprite;
-}
-
-ve::Sprite* spriteAt(ve::Ref* object)
-{
-    return static_cast<ve::Sprite*>(object);
 }
 
 } // namespace
@@ -238,13 +230,6 @@ ve::Node* JuiceScene::juiceFill() const
 {
     ve::Node* jar = getGuozhijijishen();
     return jar ? jar->getChildByTag(TagJuiceFill) : nullptr;
-}
-
-ve::Node* JuiceScene::pickerColumn() const
-{
-    auto* scroll = dynamic_cast<ScrollViewS*>(getChildByTag(TagScrollView));
-    ve::Node* container = scroll ? scroll->getContainer() : nullptr;
-    return container ? container->getChildByTag(TagColumn) : nullptr;
 }
 
 void JuiceScene::initMember()
@@ -390,56 +375,21 @@ void JuiceScene::initBtn()
 void JuiceScene::initScrollViewS()
 {
     ve::Size win = ve::Director::getInstance()->getWinSize();
-    ve::Sprite* background = ve::Sprite::create("scrollBG.png");
-    if (!background)
+    ItemPicker::Layout layout;
+    layout.nScrollTag = TagScrollView;
+    layout.nColumnTag = TagColumn;
+    layout.nHighlightTag = TagHighlight;
+    layout.fGap = 10;
+    layout.bWiderOnEnlargedScreens = false;
+    auto place = [&win](const ve::Size& size) { return ve::Vec2(size.width + 10, win.height / 2); };
+    if (!m_picker.build(this, layout, place, m_arrPickerItems))
         return;
-    const ve::Size& bgSize = background->getContentSize();
-    background->setPosition(bgSize.width + 10, win.height / 2);
-    addChild(background, 1);
-
-    ScrollViewS* scroll = ScrollViewS::create();
-    if (!scroll)
-        return;
-    ve::Size viewSize(bgSize.width, bgSize.height - 16);
-    scroll->setContentSize(viewSize);
-    scroll->setViewSize(viewSize);
-    scroll->setTouchEnabled(false);
-    scroll->ignoreAnchorPointForPosition(false);
-    scroll->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
-    scroll->setPosition(background->getPositionX(), background->getPositionY() - 5);
-    addChild(scroll, 2, TagScrollView);
-
-    ve::Node* column = ve::Node::create();
-    column->setContentSize(bgSize);
-    column->setPosition(0, 0);
-    scroll->addChild(column, 0, TagColumn);
-
-    float heights = 0;
-    ve::Node* previous = nullptr;
-    for (int i = 1; i <= kFruitCount; ++i) {
-        // A missing picture leaves an empty item in its place, so that every index keeps its fruit.
-        ve::Sprite* item = ve::Sprite::create(numbered("juiceScene/juiceScene%02d.png", i));
-        if (!item)
-            item = ve::Sprite::create();
-        const ve::Size& size = item->getContentSize();
-        if (previous)
-            item->setPosition(bgSize.width / 2,
-                              previous->getPositionY() - previous->getContentSize().height / 2 - size.height / 2 - 10);
-        else
-            item->setPosition(bgSize.width / 2, bgSize.height - size.height / 2 - 20);
-        column->addChild(item);
-        if (ve::Scale9Sprite* highlight = ve::Scale9Sprite::create("selected.png")) {
-            highlight->setContentSize(ve::Size(size.width + 10, size.height + 10));
-            highlight->setPosition(size.width / 2, size.height / 2);
-            highlight->setVisible(i == 1);
-            item->addChild(highlight, 0, TagHighlight);
-        }
-        heights += size.height;
-        m_arrPickerItems->addObject(item);
-        previous = item;
-    }
+    ItemPicker::Items items;
+    items.nCount = kFruitCount;
+    items.fnMake = [](int i) { return ve::Sprite::create(numbered("juiceScene/juiceScene%02d.png", i + 1)); };
+    ItemPicker::Filled filled = m_picker.fill(items);
     m_nSelectedIndex = 0;
-    m_fScrollMax = heights - column->getContentSize().height + 25 + 130;
+    m_fScrollMax = filled.fHeights - m_picker.getColumn()->getContentSize().height + 25 + 130;
 }
 
 void JuiceScene::initPhysics()
@@ -516,55 +466,32 @@ void JuiceScene::addNewSpriteAtPosition(ve::Vec2 point)
 
 void JuiceScene::setSelectedVisibleState()
 {
-    if (m_nSelectedIndex < 0)
-        return;
-    for (std::size_t i = 0; i < m_arrPickerItems->count(); ++i)
-        if (ve::Node* highlight = spriteAt(m_arrPickerItems->objectAtIndex(i))->getChildByTag(TagHighlight))
-            highlight->setVisible(static_cast<int>(i) == m_nSelectedIndex);
+    m_picker.highlight(m_nSelectedIndex);
 }
 
 // Touches ----------------------------------------------------------------------------------------------------
 
 bool JuiceScene::onTouchBegan(ve::Touch* touch, ve::Event*)
 {
-    m_nSelectedIndex = -1;
     m_ptTouchBegin = touch->getLocation();
-    ve::Node* scroll = getChildByTag(TagScrollView);
-    ve::Node* column = pickerColumn();
-    if (scroll && column && scroll->getBoundingBox().containsPoint(m_ptTouchBegin)) {
-        ve::Vec2 inColumn = column->convertToNodeSpace(m_ptTouchBegin);
-        for (std::size_t i = 0; i < m_arrPickerItems->count(); ++i) {
-            if (!spriteAt(m_arrPickerItems->objectAtIndex(i))->getBoundingBox().containsPoint(inColumn))
-                continue;
-            m_nSelectedIndex = static_cast<int>(i);
-            VE_LOGD(kLogTag, "touched left index is %d", m_nSelectedIndex);
-            if (ve::Node* eat = eatButton())
-                eat->setVisible(false);
-        }
+    m_nSelectedIndex = m_picker.itemAt(m_ptTouchBegin);
+    if (m_nSelectedIndex >= 0) {
+        VE_LOGD(kLogTag, "touched left index is %d", m_nSelectedIndex);
+        if (ve::Node* eat = eatButton())
+            eat->setVisible(false);
     }
     return true;
 }
 
 void JuiceScene::onTouchMoved(ve::Touch* touch, ve::Event*)
 {
-    ve::Node* scroll = getChildByTag(TagScrollView);
-    ve::Node* column = pickerColumn();
-    if (!scroll || !column || !scroll->getBoundingBox().containsPoint(touch->getLocation()))
-        return;
-    // The bounds hold one event late: a move may carry the list past them, the next brings it back.
-    float y = column->getPositionY();
-    if (y >= m_fScrollMax)
-        column->setPositionY(m_fScrollMax - 1);
-    else if (y <= 0)
-        column->setPositionY(1);
-    else
-        column->setPositionY(y + touch->getDelta().y);
+    m_picker.scroll(touch->getLocation(), touch->getDelta().y, m_fScrollMax);
 }
 
 void JuiceScene::onTouchEnded(ve::Touch* touch, ve::Event*)
 {
     m_ptTouchEnd = touch->getLocation();
-    if (m_nSelectedIndex < 0 || m_ptTouchBegin.distance(m_ptTouchEnd) >= kTapDistance)
+    if (m_nSelectedIndex < 0 || !ItemPicker::isTap(m_ptTouchBegin, m_ptTouchEnd))
         return;
     ve::Node* juice = juiceFill();
     if (m_bSpinning || (juice && m_bJuiceFlowing))

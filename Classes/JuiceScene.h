@@ -7,6 +7,8 @@
 //
 // The juicer's states: empty (lid open, power off, tap closed), loaded (pieces in the jar), spinning (power
 // on), standing (juice in the jar) and flowing (juice running into the cup, then empty again).
+#include "ItemPicker.h"
+
 #include "ve/math/Vec2.h"
 #include "ve/scene/Layer.h"
 
@@ -94,13 +96,13 @@ public:
     bool m_bSpinning = false;
 
 private:
+    ItemPicker m_picker;
     JuiceScene();
 
     ve::Node* base() const;
     ve::Node* holder() const;
     ve::Node* lid() const;
     ve::Node* eatButton() const;
-    ve::Node* pickerColumn() const;
     ve::Node* juiceFill() const;
     void setToggleState(int tag, unsigned state);
     unsigned toggleState(int tag) const;
