@@ -33,7 +33,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -108,13 +107,6 @@ const Addition* additionOf(int tag)
     return tag >= TagMilk && tag <= TagWater ? &kAdditions[tag - TagMilk] : nullptr;
 }
 
-std::string numbered(const char* pattern, int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof(name), pattern, n);
-    return name;
-}
-
 // A bar that grows upwards from the bottom edge, over a frame of the frame cache; null without the frame.
 ve::ProgressTimer* risingBar(const std::string& frameName, float percentage)
 {
@@ -167,13 +159,7 @@ bool JuiceScene::init()
 {
     if (!Layer::init())
         return false;
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* background = ve::Sprite::create("kitchen.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        const ve::Size& size = background->getContentSize();
-        background->setScale(win.width / size.width, win.height / size.height);
-        addChild(background, 0);
-    }
+    addKitchenBackground(this);
     initMember();
     initUI();
     initBtn();
@@ -386,7 +372,7 @@ void JuiceScene::initScrollViewS()
         return;
     ItemPicker::Items items;
     items.nCount = kFruitCount;
-    items.fnMake = [](int i) { return ve::Sprite::create(numbered("juiceScene/juiceScene%02d.png", i + 1)); };
+    items.fnMake = [](int i) { return ve::Sprite::create(numberedName("juiceScene/juiceScene%02d.png", i + 1)); };
     ItemPicker::Filled filled = m_picker.fill(items);
     m_nSelectedIndex = 0;
     m_fScrollMax = filled.fHeights - m_picker.getColumn()->getContentSize().height + 25 + 130;
@@ -448,7 +434,7 @@ void JuiceScene::addNewSpriteAtPosition(ve::Vec2 point)
     body->CreateFixture(&fixture);
 
     // A missing picture leaves an invisible piece: it still fills the jar and makes juice.
-    PhysicsSprite* piece = PhysicsSprite::create(numbered("juiceScene/sui%02d.png", m_nSelectedIndex + 1));
+    PhysicsSprite* piece = PhysicsSprite::create(numberedName("juiceScene/sui%02d.png", m_nSelectedIndex + 1));
     if (!piece)
         piece = PhysicsSprite::create();
     jar->addChild(piece, 0);
@@ -574,7 +560,7 @@ void JuiceScene::powerOn()
     if (m_vecFruitKinds.empty())
         return;
     m_bSpinning = true;
-    std::string animation = numbered("xuanzhuan_%02d", lastKind() + 1);
+    std::string animation = numberedName("xuanzhuan_%02d", lastKind() + 1);
     ve::Sprite* spinner = firstFrameOf(animation);
     const ve::Size& jarSize = jar->getContentSize();
     spinner->setPosition(jarSize.width / 2 + 28, jarSize.height / 2);
@@ -604,7 +590,7 @@ void JuiceScene::powerOff()
         swirl->setVisible(false);
     if (m_vecFruitKinds.empty())
         return;
-    if (ve::ProgressTimer* juice = risingBar(numbered("guozhiji_dond%02d.png", lastKind() + 1), 100)) {
+    if (ve::ProgressTimer* juice = risingBar(numberedName("guozhiji_dond%02d.png", lastKind() + 1), 100)) {
         const ve::Size& jarSize = jar->getContentSize();
         juice->setPosition(jarSize.width / 2, jarSize.height / 2);
         jar->addChild(juice, 2, TagJuiceFill);
@@ -636,7 +622,7 @@ void JuiceScene::showJuiceLiudongAni()
     ve::Node* jar = getGuozhijijishen();
     ve::Node* tap = jar ? jar->getChildByTag(TagTap) : nullptr;
     int kind = m_vecFruitKinds.empty() ? 0 : lastKind();
-    std::string animationName = numbered("liudong_%02d", kind + 1);
+    std::string animationName = numberedName("liudong_%02d", kind + 1);
     ve::Animation* animation = AnimatePacker::getInstance()->getAnimation(animationName.c_str());
     if (!m_vecFruitKinds.empty() && tap) {
         ve::Sprite* stream = firstFrameOf(animationName);
@@ -658,7 +644,7 @@ void JuiceScene::showJuiceLiudongAni()
         juice->runAction(
             ve::Sequence::create({ve::ProgressFromTo::create(duration, 100, 0), ve::RemoveSelf::create()}));
 
-    ve::ProgressTimer* cupFill = risingBar(numbered("beizi_done%02d.png", kind + 1), 0);
+    ve::ProgressTimer* cupFill = risingBar(numberedName("beizi_done%02d.png", kind + 1), 0);
     if (!cupFill)
         return;
     removeChildByTag(TagCupFill);

@@ -30,13 +30,7 @@ bool KitchenLayer::initKitchen()
     for (int step = 1; step <= kStepCount; ++step)
         addChild(ve::Node::create(), 1, kFirstStepTag + step - 1);
 
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* background = ve::Sprite::create("kitchen.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        const ve::Size& size = background->getContentSize();
-        background->setScale(win.width / size.width, win.height / size.height);
-        addChild(background, 0);
-    }
+    addKitchenBackground(this);
     return true;
 }
 

@@ -17,12 +17,7 @@ bool KitchenPlaceholder::initWithMusic(const char* track)
     if (!Layer::init())
         return false;
     m_pMusic = track;
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* bg = ve::Sprite::create("kitchen.png")) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        bg->setScale(win.width / bg->getContentSize().width, win.height / bg->getContentSize().height);
-        addChild(bg, 0);
-    }
+    addKitchenBackground(this);
 
     ve::Menu* menu = ve::Menu::create();
     menu->setPosition(0, 0);

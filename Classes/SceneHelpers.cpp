@@ -2,9 +2,31 @@
 
 #include "shared.h"
 
+#include <cstdio>
+
+#include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
+
+void addKitchenBackground(ve::Node* layer)
+{
+    ve::Sprite* background = ve::Sprite::create("kitchen.png");
+    if (!background)
+        return;
+    ve::Size win = ve::Director::getInstance()->getWinSize();
+    background->setPosition(win.width / 2, win.height / 2);
+    const ve::Size& size = background->getContentSize();
+    background->setScale(win.width / size.width, win.height / size.height);
+    layer->addChild(background, 0);
+}
+
+std::string numberedName(const char* pattern, int n)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), pattern, n);
+    return name;
+}
 
 ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback)
 {

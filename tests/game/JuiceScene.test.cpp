@@ -230,30 +230,31 @@ TEST_F(JuiceSceneTest, OnlyATapOnAFruitAddsAPieceAndMovesTheHighlight)
     EXPECT_EQ(bodies(), 2);
 }
 
-TEST_F(JuiceSceneTest, TheListStopsOnePointInsideEitherEndThenFollowsTheFingerAgain)
+// The list may rise until the last fruit stands 130 points clear of the view's bottom; a drag past that
+// leaves it one point inside, and the next move follows the finger again.
+TEST_F(JuiceSceneTest, TheListRisesToItsOwnLimitAndStopsOnePointInside)
 {
     ASSERT_NE(open(), nullptr);
     ve::Node* list = column();
-    ve::Vec2 at = worldCentre(item(1));
+    float heights = 0;
+    for (int i = 0; i < 13; ++i)
+        heights += item(i)->getContentSize().height;
+    const float top = m_pBar->m_fScrollMax;
+    EXPECT_FLOAT_EQ(top, heights - list->getContentSize().height + 25 + 130);
+    list->setPositionY(top - 5);
+    ve::Vec2 at = worldCentre(item(9));
     host().touchDown(1, at);
     step(1);
-    // Down first: the list stands at 0, so the move is pushed back to 1.
-    host().touchMove(1, at + ve::Vec2(0, -40));
-    step(1);
-    EXPECT_EQ(list->getPositionY(), 1.0f);
-    host().touchMove(1, at + ve::Vec2(0, -10));
-    step(1);
-    EXPECT_EQ(list->getPositionY(), 31.0f);
-    float top = m_pBar->m_fScrollMax;
-    EXPECT_GT(top, 0.0f);
-    list->setPositionY(top - 5);
     host().touchMove(1, at + ve::Vec2(0, 30));
     step(1);
-    EXPECT_EQ(list->getPositionY(), top + 35);
+    EXPECT_EQ(list->getPositionY(), top + 25);
     host().touchMove(1, at + ve::Vec2(0, 50));
     step(1);
     EXPECT_EQ(list->getPositionY(), top - 1);
-    host().touchUp(1, at + ve::Vec2(0, 50));
+    host().touchMove(1, at + ve::Vec2(0, 40));
+    step(1);
+    EXPECT_EQ(list->getPositionY(), top - 11);
+    host().touchUp(1, at + ve::Vec2(0, 40));
     step(1);
     EXPECT_EQ(pieces(), 0u);
 }
