@@ -159,7 +159,7 @@ bool JuiceScene::init()
 {
     if (!Layer::init())
         return false;
-    addKitchenBackground(this);
+    addWindowBackground(this, "kitchen.png");
     initMember();
     initUI();
     initBtn();
@@ -173,9 +173,7 @@ bool JuiceScene::init()
 void JuiceScene::onEnter()
 {
     Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic(true);
-    audio->playBackgroundMusic(kMusic, true);
+    startSceneMusic(kMusic, true);
 }
 
 void JuiceScene::update(float dt)

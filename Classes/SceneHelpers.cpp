@@ -2,23 +2,32 @@
 
 #include "shared.h"
 
-#include <cstdio>
-
+#include "ve/audio/SimpleAudioEngine.h"
 #include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
 
-void addKitchenBackground(ve::Node* layer)
+#include <cstdio>
+
+void startSceneMusic(const char* track, bool releaseOld)
 {
-    ve::Sprite* background = ve::Sprite::create("kitchen.png");
+    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
+    audio->stopBackgroundMusic(releaseOld);
+    audio->playBackgroundMusic(track, true);
+}
+
+ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture)
+{
+    ve::Sprite* background = ve::Sprite::create(picture);
     if (!background)
-        return;
+        return nullptr;
     ve::Size win = ve::Director::getInstance()->getWinSize();
-    background->setPosition(win.width / 2, win.height / 2);
     const ve::Size& size = background->getContentSize();
+    background->setPosition(win.width / 2, win.height / 2);
     background->setScale(win.width / size.width, win.height / size.height);
-    layer->addChild(background, 0);
+    parent->addChild(background, 0);
+    return background;
 }
 
 std::string numberedName(const char* pattern, int n)

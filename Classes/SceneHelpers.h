@@ -9,7 +9,14 @@
 namespace ve {
 class MenuItemImage;
 class MenuItemToggle;
+class Sprite;
 } // namespace ve
+
+// The scene's own music, looping, in place of what played before; `releaseOld` also lets the old track's data go.
+void startSceneMusic(const char* track, bool releaseOld);
+
+// A picture stretched over the whole window, added to `parent` at z 0; null when it is missing.
+ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture);
 
 // An empty scene holding one new layer made by T's factory; the scene stays empty when the layer cannot be made,
 // so that a scene change never receives null. Each scene class's own `scene()` returns this.
@@ -28,9 +35,6 @@ ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback);
 
 // A button of one picture, both normal and pressed, tinting grey while held; null when the picture is missing.
 ve::MenuItemImage* createPictureButton(const char* file, const ve::MenuCallback& callback);
-
-// The kitchens' backdrop "kitchen.png" at z 0, stretched over the whole window; nothing when it is missing.
-void addKitchenBackground(ve::Node* layer);
 
 // A numbered content name: the printf pattern filled with n ("sui%02d.png", 3 gives "sui03.png").
 std::string numberedName(const char* pattern, int n);
