@@ -22,12 +22,13 @@ namespace ve {
 
 class Application;
 class GLView;
+class SceneStats;
 class StatsDisplay;
 class Touch;
 class TouchQueue;
 
-// Frame figures of a run: CPU time of Director::mainLoop (visit, batching, submission; not the GPU) and the
-// renderer's draw calls.
+// Frame figures of a run: the main thread's CPU time of each frame (its input, Director::mainLoop: visit,
+// batching, submission; not the rasteriser's threads) and the renderer's draw calls.
 struct FrameStats {
     unsigned frames = 0;
     double totalCpuMs = 0;
@@ -107,6 +108,8 @@ public:
     bool dumpScene(const std::string& jsonPath) const;
 
     const FrameStats& getStats() const { return m_stats; }
+    // The same figures per scene and per scene switch (logged with --stats).
+    const SceneStats& getSceneStats() const { return *m_pSceneStats; }
 
 private:
     void runFrame(float dt, bool present);
@@ -128,6 +131,10 @@ private:
     bool m_bTouchCapLogged = false;
     std::unique_ptr<StatsDisplay> m_pStatsDisplay;
     FrameStats m_stats;
+    std::unique_ptr<SceneStats> m_pSceneStats;
+    // Input dispatched since the last frame, which counts with the next one.
+    double m_fInputCpuMs = 0;
+    double m_fInputWallMs = 0;
 };
 
 } // namespace ve
