@@ -112,6 +112,9 @@ void Director::mainLoop(float dt)
         if (m_pNextScene)
             setNextScene();
         m_pRenderer->beginFrame();
+        // What lies wholly outside the window is not drawn.
+        if (Size win = getWinSize(); win.width > 0 && win.height > 0)
+            m_pRenderer->setCullRect({Vec2{}, win});
         if (m_pRunningScene)
             m_pRunningScene->visit(*m_pRenderer, Mat4::identity(), false);
         m_pRenderer->render();
