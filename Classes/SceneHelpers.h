@@ -7,7 +7,14 @@
 namespace ve {
 class MenuItemImage;
 class MenuItemToggle;
+class Sprite;
 } // namespace ve
+
+// The scene's own music, looping, in place of what played before; `releaseOld` also lets the old track's data go.
+void startSceneMusic(const char* track, bool releaseOld);
+
+// A picture stretched over the whole window, added to `parent` at z 0; null when it is missing.
+ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture);
 
 // An empty scene holding one new layer made by T's factory; the scene stays empty when the layer cannot be made,
 // so that a scene change never receives null. Each scene class's own `scene()` returns this.
@@ -26,6 +33,9 @@ ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback);
 
 // A button of one picture, both normal and pressed, tinting grey while held; null when the picture is missing.
 ve::MenuItemImage* createPictureButton(const char* file, const ve::MenuCallback& callback);
+
+// Phones and tablets whose visible area is neither 768 high nor 2048 wide get larger buttons and pickers.
+bool isEnlargedScreen();
 
 // Lines the button bar up leftwards from the top right corner of the visible area: without a neighbour the item
 // goes into the corner, (V.w - w, V.h - h/2); with one, just left of it, (neighbour.x - w, neighbour.y). A

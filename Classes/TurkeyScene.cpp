@@ -1,11 +1,9 @@
 #include "TurkeyScene.h"
 
 #include "AnimatePacker.h"
+#include "AppDelegate.h"
 #include "ControlPotentiometer.h"
-#include "EatScene.h"
-#include "MainScene.h"
 #include "SceneHelpers.h"
-#include "ScrollViewS.h"
 #include "shared.h"
 
 #include "ve/actions/ActionComposition.h"
@@ -15,16 +13,16 @@
 #include "ve/base/Array.h"
 #include "ve/base/Clock.h"
 #include "ve/base/Log.h"
+#include "ve/events/EventDispatcher.h"
+#include "ve/events/EventListener.h"
 #include "ve/events/Touch.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/Scene.h"
-#include "ve/scene/TransitionFade.h"
 #include "ve/ui/Menu.h"
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
-#include "ve/ui/Scale9Sprite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,9 +34,6 @@ constexpr const char* kLogTag = "TurkeyScene";
 
 enum Tag {
     TagTurkeyPart1 = 1,
-    TagStepOne = 10,
-    TagStepTwo = 11,
-    TagStepThree = 12,
     TagMenu = 14,
     TagHome = 15,
     TagMusic = 16,
@@ -64,12 +59,9 @@ enum Tag {
 };
 
 constexpr int kItemCount = 20;
-// A touch that ends closer than this to where it began is a tap, not a scroll.
-constexpr float kTapDistance = 30;
 // Taps on the pan before this one move one piece each; this one moves all that are left.
 constexpr int kTapMovingAll = 5;
 constexpr int kSprinklesPerPickUp = 4;
-constexpr float kSlideDuration = 0.4f;
 constexpr float kSpatulaRestRotation = 0;
 constexpr float kSpatulaHeldRotation = -150;
 
@@ -82,13 +74,6 @@ constexpr const char* kPepperSound = "sound/turkey_hujiaofen.mp3";
 
 constexpr const char* kCookedAnimation = "chengshu";
 constexpr const char* kRoastedAnimation = "turkey_shu";
-
-// Phones and tablets whose visible area is neither 768 high nor 2048 wide get larger buttons and pickers.
-bool isEnlargedScreen()
-{
-    ve::Size visible = ve::Director::getInstance()->getVisibleSize();
-    return visible.height != 768 && visible.width != 2048;
-}
 
 std::string numbered(const char* pattern, int n)
 {
@@ -115,7 +100,8 @@ TurkeyScene* TurkeyScene::create()
 }
 
 TurkeyScene::TurkeyScene()
-    : m_pItemArray(ve::Array::create()), m_pPanArray(ve::Array::create()), m_pTurkeyItems(ve::Array::create())
+    : KitchenLayer(kMusic), m_pItemArray(ve::Array::create()), m_pPanArray(ve::Array::create()),
+      m_pTurkeyItems(ve::Array::create())
 {
     m_pItemArray->retain();
     m_pPanArray->retain();
@@ -134,37 +120,24 @@ TurkeyScene::~TurkeyScene()
 
 bool TurkeyScene::init()
 {
-    if (!Layer::init())
+    if (!initKitchen())
         return false;
-    m_pPanNode = ve::Node::create();
-    m_pTrayNode = ve::Node::create();
-    m_pOvenNode = ve::Node::create();
-    addChild(m_pPanNode, 1, TagStepOne);
-    addChild(m_pTrayNode, 1, TagStepTwo);
-    addChild(m_pOvenNode, 1, TagStepThree);
-
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* background = ve::Sprite::create("kitchen.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        const ve::Size& size = background->getContentSize();
-        background->setScale(win.width / size.width, win.height / size.height);
-        addChild(background, 0);
-    }
+    m_pPanNode = getStepNode(1);
+    m_pTrayNode = getStepNode(2);
+    m_pOvenNode = getStepNode(3);
 
     initMember();
     initBtn();
     initUI();
     initScrollViewS();
     setTouchEnabled(true);
+    // Seeded once per visit: the pepper dots past the fourth land on spots drawn one after the other.
+    srand48(static_cast<long>(ve::Clock::wallSeconds()));
+    // Going to the background stopped every effect; a stove still on starts its sounds again on return.
+    ve::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        ve::EventListenerCustom::create(AppDelegate::kEventForeground, [this](ve::EventCustom*) { resumeStove(); }),
+        this);
     return true;
-}
-
-void TurkeyScene::onEnter()
-{
-    Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic();
-    audio->playBackgroundMusic(kMusic, true);
 }
 
 // Building --------------------------------------------------------------------------------------------------
@@ -187,18 +160,6 @@ ve::Node* TurkeyScene::stepMenu(ve::Node* step) const
 ve::Node* TurkeyScene::pan() const
 {
     return m_pPanNode ? m_pPanNode->getChildByTag(TagPan) : nullptr;
-}
-
-ScrollViewS* TurkeyScene::picker() const
-{
-    return m_pPanNode ? dynamic_cast<ScrollViewS*>(m_pPanNode->getChildByTag(TagScrollView)) : nullptr;
-}
-
-ve::Node* TurkeyScene::pickerColumn() const
-{
-    ScrollViewS* scroll = picker();
-    ve::Node* container = scroll ? scroll->getContainer() : nullptr;
-    return container ? container->getChildByTag(TagColumn) : nullptr;
 }
 
 ve::MenuItemToggle* TurkeyScene::powerToggle() const
@@ -242,16 +203,12 @@ void TurkeyScene::initBtn()
     ve::Menu* menu = ve::Menu::create();
     menu->setPosition(0, 0);
 
-    ve::MenuItemToggle* music = createMusicToggle([this](ve::Ref* sender) { menuToggleCallback(sender); });
-    if (music) {
-        placeLeftOf(music, nullptr);
-        menu->addChild(music, 0, TagMusic);
-    }
-    ve::MenuItemImage* home = createPictureButton("btn/main_btn.png", [this](ve::Ref* s) { menuCallback(s); });
-    if (home) {
-        placeLeftOf(home, music);
-        menu->addChild(home, 0, TagHome);
-    }
+    CornerButtons corner = createCornerButtons([this](ve::Ref* sender) { menuToggleCallback(sender); },
+                                               [this](ve::Ref* sender) { menuCallback(sender); });
+    if (corner.pMusic)
+        menu->addChild(corner.pMusic, 0, TagMusic);
+    if (corner.pHome)
+        menu->addChild(corner.pHome, 0, TagHome);
 
     step->addChild(menu, 4, TagMenu);
     if (m_nStage == 1) {
@@ -273,7 +230,7 @@ void TurkeyScene::initBtn()
         }
     } else if (m_nStage == 3) {
         if (ve::MenuItemImage* eat = createPictureButton("btn/eat_btn.png", [this](ve::Ref* s) { menuCallback(s); })) {
-            placeLeftOf(eat, home ? static_cast<ve::Node*>(home) : music);
+            placeLeftOf(eat, leftmostOf(corner));
             eat->setVisible(false);
             menu->addChild(eat, 0, TagEat);
         }
@@ -452,62 +409,24 @@ void TurkeyScene::initStepThree(ve::Node* next)
 
 void TurkeyScene::initScrollViewS()
 {
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    ve::Sprite* background = ve::Sprite::create("scrollBG.png");
     ve::Node* menu = stepMenu(m_pPanNode);
     ve::Node* home = menu ? menu->getChildByTag(TagHome) : nullptr;
-    if (!background)
+    float x = home ? home->getContentSize().width : 0;
+    float y = ve::Director::getInstance()->getWinSize().height / 2;
+    ItemPicker::Layout layout;
+    layout.nScrollTag = TagScrollView;
+    layout.nColumnTag = TagColumn;
+    layout.nHighlightTag = TagHighlight;
+    if (!m_picker.build(
+            m_pPanNode, layout, [x, y](const ve::Size&) { return ve::Vec2(x, y); }, m_pItemArray))
         return;
-    background->setPosition(home ? home->getContentSize().width : 0, win.height / 2);
-    if (isEnlargedScreen())
-        background->setScaleX(1.2f);
-    m_pPanNode->addChild(background, 1);
 
-    const ve::Size& bgSize = background->getContentSize();
-    ScrollViewS* scroll = ScrollViewS::create();
-    if (!scroll)
-        return;
-    ve::Size viewSize(bgSize.width, bgSize.height - 16);
-    scroll->setContentSize(viewSize);
-    scroll->setViewSize(viewSize);
-    scroll->setTouchEnabled(false);
-    scroll->ignoreAnchorPointForPosition(false);
-    scroll->setAnchorPoint(ve::Vec2(0.5f, 0.5f));
-    scroll->setPosition(background->getPositionX(), background->getPositionY() - 5);
-    m_pPanNode->addChild(scroll, 2, TagScrollView);
-
-    ve::Node* column = ve::Node::create();
-    column->setContentSize(bgSize);
-    column->setPosition(0, 0);
-    scroll->addChild(column, 0, TagColumn);
-
-    m_fScrollLimit = 0;
-    m_pItemArray->removeAllObjects();
-    ve::Node* previous = nullptr;
-    for (int i = 1; i <= kItemCount; ++i) {
-        // A missing frame leaves an empty item in its place, so that every index keeps its ingredient.
-        ve::Sprite* item = ve::Sprite::createWithSpriteFrameName(numbered("turkeyScene%02d.png", i));
-        if (!item)
-            item = ve::Sprite::create();
-        const ve::Size& size = item->getContentSize();
-        if (previous)
-            item->setPosition(bgSize.width / 2,
-                              previous->getPositionY() - previous->getContentSize().height / 2 - size.height / 2);
-        else
-            item->setPosition(bgSize.width / 2, bgSize.height - size.height / 2 - 20);
-        column->addChild(item);
-        if (ve::Scale9Sprite* highlight = ve::Scale9Sprite::create("selected.png")) {
-            highlight->setContentSize(ve::Size(size.width + 10, size.height + 10));
-            highlight->setPosition(size.width / 2, size.height / 2);
-            highlight->setVisible(i == 1);
-            item->addChild(highlight, 0, TagHighlight);
-        }
-        m_fScrollLimit += size.height;
-        m_pItemArray->addObject(item);
-        previous = item;
-    }
+    ItemPicker::Items items;
+    items.nCount = kItemCount;
+    items.fnMake = [](int i) { return ve::Sprite::createWithSpriteFrameName(numbered("turkeyScene%02d.png", i + 1)); };
+    ItemPicker::Filled filled = m_picker.fill(items);
     m_nSelectedIndex = 0;
-    m_fScrollLimit = m_fScrollLimit - column->getContentSize().height + 25;
+    m_fScrollLimit = filled.fHeights - m_picker.getColumn()->getContentSize().height + 25;
 }
 
 // Buttons ---------------------------------------------------------------------------------------------------
@@ -518,10 +437,7 @@ void TurkeyScene::menuCallback(ve::Ref* sender)
     if (!node)
         return;
     switch (node->getTag()) {
-    case TagHome:
-        ve::SimpleAudioEngine::getInstance()->stopAllEffects();
-        ve::Director::getInstance()->replaceScene(ve::TransitionFade::create(0.6f, MainScene::scene()));
-        break;
+    case TagHome: goHome(); break;
     case TagEat: {
         VE_LOGD(kLogTag, "eat.............");
         saveData();
@@ -530,7 +446,7 @@ void TurkeyScene::menuCallback(ve::Ref* sender)
         state->m_nPepperCount = m_nPepperCount;
         for (ve::Ref* item : m_pTurkeyItems->objects())
             state->m_pTurkeyItems->addObject(item);
-        ve::Director::getInstance()->replaceScene(ve::TransitionFade::create(0.6f, EatScene::scene()));
+        goToTable();
         break;
     }
     case TagNext:
@@ -557,7 +473,7 @@ void TurkeyScene::menuToggleCallback(ve::Ref* sender)
     if (!toggle)
         return;
     if (toggle->getTag() == TagMusic)
-        shared::getInstance()->openMusic(toggle->getSelectedIndex() == 0);
+        switchMusic(toggle);
     else if (toggle->getTag() == TagPower)
         switchStove(toggle);
 }
@@ -567,18 +483,17 @@ void TurkeyScene::gotoNext(int step)
     if (step < 1 || step > 3)
         return;
     m_nStage = step;
-    float width = ve::Director::getInstance()->getWinSize().width;
-    ve::CallFunc* rebuild = ve::CallFunc::create([this] { reset(); });
     if (step == 2) {
-        m_pPanNode->runAction(ve::Sequence::create({ve::MoveBy::create(kSlideDuration, ve::Vec2(-width, 0)), rebuild}));
+        slideStep(
+            m_pPanNode, 1, [this] { reset(); }, false);
     } else if (step == 3) {
         if (m_pPanNode) {
             landFlyingPieces();
             removeChild(m_pPanNode);
             m_pPanNode = nullptr;
         }
-        m_pTrayNode->runAction(
-            ve::Sequence::create({ve::MoveBy::create(kSlideDuration, ve::Vec2(-2 * width, 0)), rebuild}));
+        slideStep(
+            m_pTrayNode, 2, [this] { reset(); }, false);
     }
 }
 
@@ -607,13 +522,7 @@ bool TurkeyScene::getNextIsVisible() const
 
 void TurkeyScene::setSelectedVisibleState()
 {
-    if (m_nSelectedIndex < 0)
-        return;
-    for (std::size_t i = 0; i < m_pItemArray->count(); ++i) {
-        ve::Node* highlight = spriteAt(m_pItemArray->objectAtIndex(i))->getChildByTag(TagHighlight);
-        if (highlight)
-            highlight->setVisible(static_cast<int>(i) == m_nSelectedIndex);
-    }
+    m_picker.highlight(m_nSelectedIndex);
 }
 
 // Touches ---------------------------------------------------------------------------------------------------
@@ -627,14 +536,7 @@ bool TurkeyScene::onTouchBegan(ve::Touch* touch, ve::Event*)
     if (m_nStage != 1)
         return true;
 
-    ScrollViewS* scroll = picker();
-    ve::Node* column = pickerColumn();
-    if (scroll && column && scroll->getBoundingBox().containsPoint(location)) {
-        ve::Vec2 inColumn = column->convertToNodeSpace(location);
-        for (std::size_t i = 0; i < m_pItemArray->count(); ++i)
-            if (spriteAt(m_pItemArray->objectAtIndex(i))->getBoundingBox().containsPoint(inColumn))
-                m_nSelectedIndex = static_cast<int>(i);
-    }
+    m_nSelectedIndex = m_picker.itemAt(location);
     ve::Node* spatula = getChildByTag(TagSpatula);
     if (spatula && spatula->getRotation() != kSpatulaRestRotation)
         m_bSpatulaTouched = true;
@@ -646,27 +548,14 @@ void TurkeyScene::onTouchMoved(ve::Touch* touch, ve::Event*)
     if (m_nStage != 1)
         return;
     ve::Vec2 location = touch->getLocation();
-    ScrollViewS* scroll = picker();
-    ve::Node* column = pickerColumn();
-    if (scroll && column && scroll->getBoundingBox().containsPoint(location) && !m_bSpatulaTouched) {
-        // The bounds hold one event late: a move may carry the column past them, the next brings it back.
-        float y = column->getPositionY();
-        if (y >= m_fScrollLimit) {
-            column->setPositionY(m_fScrollLimit - 1);
-            return;
-        }
-        if (y <= 0) {
-            column->setPositionY(1);
-            return;
-        }
-        column->setPositionY(y + touch->getDelta().y);
-    }
+    if (!m_bSpatulaTouched &&
+        m_picker.scroll(location, touch->getDelta().y, m_fScrollLimit) == ItemPicker::Scroll::Bounded)
+        return;
 
     ve::Node* panSprite = pan();
     if (ve::Node* hand = getChildByTag(TagHand)) {
         hand->removeFromParent();
-        if (ve::Node* oil = panSprite ? panSprite->getChildByTag(TagOil) : nullptr)
-            oil->runAction(ve::Sequence::create({ve::FadeOut::create(1.0f), ve::RemoveSelf::create()}));
+        fadeOil();
     }
 
     ve::Node* spatula = getChildByTag(TagSpatula);
@@ -684,9 +573,8 @@ void TurkeyScene::onTouchMoved(ve::Touch* touch, ve::Event*)
 void TurkeyScene::onTouchEnded(ve::Touch* touch, ve::Event*)
 {
     m_ptEnded = touch->getLocation();
-    float distance = m_ptBegan.distance(m_ptEnded);
 
-    if (m_nStage == 1 && m_nSelectedIndex >= 0 && distance < kTapDistance) {
+    if (m_nStage == 1 && m_nSelectedIndex >= 0 && ItemPicker::isTap(m_ptBegan, m_ptEnded)) {
         setSelectedVisibleState();
         pickItem(m_nSelectedIndex);
     }
@@ -753,7 +641,17 @@ void TurkeyScene::pickUpSpatula(ve::Node* spatula, ve::Node* panSprite)
     ve::BezierConfig back{stroke.controlPoint2 - stroke.endPosition, stroke.controlPoint1 - stroke.endPosition,
                           -stroke.endPosition};
     ve::Sequence* once = ve::Sequence::create({ve::BezierBy::create(2.0f, stroke), ve::BezierBy::create(0, back)});
-    hand->runAction(ve::Sequence::create({ve::Repeat::create(once, 3), ve::RemoveSelf::create()}));
+    // A hint that runs out ends like one a stir takes away: the oil goes too.
+    hand->runAction(ve::Sequence::create(
+        {ve::Repeat::create(once, 3), ve::CallFunc::create([this] { fadeOil(); }), ve::RemoveSelf::create()}));
+}
+
+void TurkeyScene::fadeOil()
+{
+    ve::Node* panSprite = pan();
+    ve::Node* oil = panSprite ? panSprite->getChildByTag(TagOil) : nullptr;
+    if (oil && oil->getNumberOfRunningActions() == 0)
+        oil->runAction(ve::Sequence::create({ve::FadeOut::create(1.0f), ve::RemoveSelf::create()}));
 }
 
 // Frying ----------------------------------------------------------------------------------------------------
@@ -774,6 +672,16 @@ void TurkeyScene::switchStove(ve::Ref* sender)
         spatula->setVisible(true);
     ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     audio->playEffect(kPowerSound);
+    audio->playEffect(kStoveSound, true);
+    audio->playEffect(kStirSound, true);
+}
+
+void TurkeyScene::resumeStove()
+{
+    ve::MenuItemToggle* power = powerToggle();
+    if (!power || power->getSelectedIndex() != 1 || getNextIsVisible())
+        return;
+    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     audio->playEffect(kStoveSound, true);
     audio->playEffect(kStirSound, true);
 }
@@ -864,8 +772,11 @@ void TurkeyScene::clickHujiaoping()
     ve::Node* menu = stepMenu(m_pTrayNode);
     if (!menu)
         return;
-    if (ve::Node* shaker = menu->getChildByTag(TagPepperShaker))
-        shaker->runAction(ve::Sequence::create({ve::FadeIn::create(0.2f), ve::Show::create()}));
+    // The shaker shows from the start of its fade-in, from clear to opaque.
+    if (ve::Node* shaker = menu->getChildByTag(TagPepperShaker)) {
+        shaker->setOpacity(0);
+        shaker->runAction(ve::Sequence::create({ve::Show::create(), ve::FadeIn::create(0.2f)}));
+    }
     if (ve::Node* bottle = menu->getChildByTag(TagPepperBottle))
         bottle->setVisible(false);
 }
@@ -890,12 +801,9 @@ void TurkeyScene::addHujiaofenInTurkey(ve::Node* turkey, int index, bool count)
 {
     static const ve::Vec2 kOffsets[] = {{-100, 60}, {-140, 20}, {-100, 100}, {-100, 0}};
     long k = index;
-    // Past the first four, a dot lands on one of the four spots by a draw seeded with the clock's second,
-    // so dots of the same second land together.
-    if (m_nPepperCount > kSprinklesPerPickUp) {
-        srand48(static_cast<long>(ve::Clock::wallSeconds()));
+    // Past the first four, a dot lands on one of the four spots by the next draw.
+    if (m_nPepperCount > kSprinklesPerPickUp)
         k = lrand48() % 100;
-    }
     ve::Sprite* dot = turkey ? ve::Sprite::create("turkeyScene/hujiaofensheng.png") : nullptr;
     if (dot) {
         const ve::Size& size = turkey->getContentSize();

@@ -7,10 +7,11 @@
 //      leads to the table, handing the stuffing, the pepper and the done flag to the game state.
 // Moving on slides the finished step's node off to the left, then builds the next step.
 #include "Control.h"
+#include "ItemPicker.h"
+#include "KitchenLayer.h"
 #include "Oven.h"
 
 #include "ve/math/Vec2.h"
-#include "ve/scene/Layer.h"
 
 #include <vector>
 
@@ -24,16 +25,13 @@ class MenuItemToggle;
 class Touch;
 } // namespace ve
 
-class ScrollViewS;
-
-class TurkeyScene : public ve::Layer {
+class TurkeyScene : public KitchenLayer {
 public:
     static ve::Scene* scene();
     static TurkeyScene* create();
     ~TurkeyScene() override;
 
     bool init() override;
-    void onEnter() override;
 
     // Building the current step; initScrollViewS only at creation, the others again at each step.
     void initMember();
@@ -87,6 +85,7 @@ public:
     ve::Node* m_pPanNode = nullptr; // step 1; null once step 3 has dropped it
     ve::Node* m_pTrayNode = nullptr;
     ve::Node* m_pOvenNode = nullptr;
+    ItemPicker m_picker;
     Oven m_oven{Oven::kTurkey};
 
 private:
@@ -95,14 +94,16 @@ private:
     ve::Node* stepNode() const;
     ve::Node* stepMenu(ve::Node* step) const;
     ve::Node* pan() const;
-    ScrollViewS* picker() const;
-    ve::Node* pickerColumn() const;
     ve::MenuItemToggle* powerToggle() const;
     ve::Sprite* stepTwoTurkey() const;
     ve::Sprite* ovenTurkey() const;
     void pickItem(int index);
     void pickUpSpatula(ve::Node* spatula, ve::Node* pan);
+    // The oil in the pan fades out over a second and goes, once the hand hint has ended.
+    void fadeOil();
     void switchStove(ve::Ref* toggle);
+    // The stove's looping sounds again, when the app comes back while the stove is on.
+    void resumeStove();
     void finishFrying();
     // The pieces still on their way from the pan land in the turkey at once, before the pan goes.
     void landFlyingPieces();

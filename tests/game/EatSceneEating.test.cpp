@@ -302,9 +302,16 @@ TEST_F(EatSceneEatingTest, ATapOnAChildPlaysTheDrawnVariantOfThatChild)
     }
 }
 
+// Read back at the game's own window size, one pixel a design point.
+class EatSceneBitePixelsTest : public EatSceneEatingTest {
+protected:
+    Surface surface() const override { return Surface::Full; }
+};
+
 // A bite on a solid dish: where the bite picture is opaque the table behind shows through, where it is
 // clear the dish stays, and nothing else on the screen changes.
-TEST_F(EatSceneEatingTest, ABiteCutsAHoleWhereTheBitePictureIsOpaqueAndNowhereElse)
+
+TEST_F(EatSceneBitePixelsTest, ABiteCutsAHoleWhereTheBitePictureIsOpaqueAndNowhereElse)
 {
     struct Frame {
         std::vector<std::uint8_t> rgba;

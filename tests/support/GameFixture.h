@@ -2,6 +2,10 @@
 // The whole game for each test: the real AppDelegate launched by a headless desktop host on the build's
 // generated assets, settings in a fresh temporary folder, SDL's dummy sound driver, the wall clock fixed,
 // and the game state as a new process would have it. The main menu is running after SetUp.
+//
+// Frames are drawn at half the game's window size (kSmallFrame: the same aspect, so the same design points and
+// window size in points) because software GL under the sanitizers spends most of a test drawing. A test that
+// reads pixels back or checks the frame size asks for the game's own window size by overriding surface().
 #include "TempDir.h"
 
 #include "AppDelegate.h"
@@ -35,6 +39,11 @@ class GameFixture : public ::testing::Test {
 protected:
     // The wall clock the game sees (it seeds the random draws).
     static constexpr std::int64_t kClockSeconds = 1700000000;
+    // The window size the game asks for, and the one game tests draw at unless they ask for it.
+    static constexpr ve::Size kFullFrame{1334, 750};
+    static constexpr ve::Size kSmallFrame{667, 375};
+
+    enum class Surface { Small, Full };
 
     void SetUp() override
     {
@@ -44,13 +53,17 @@ protected:
         m_options.dataDir = m_dataDir.path();
         m_options.clockSeconds = kClockSeconds;
         configure(m_options);
+        if (m_options.windowSize.width <= 0 || m_options.windowSize.height <= 0)
+            m_options.windowSize = surface() == Surface::Full ? kFullFrame : kSmallFrame;
         launch();
     }
 
     void TearDown() override { shutDown(); }
 
-    // Changes the host's options before the first launch.
+    // Changes the host's options before the first launch; a window size set here wins over surface().
     virtual void configure(ve::HostOptions&) {}
+    // Surface::Full for a test that reads pixels back or checks the frame size.
+    virtual Surface surface() const { return Surface::Small; }
 
     // Ends the game and launches it again with the same options and data folder, as a player who closes and
     // reopens the app.
@@ -115,6 +128,9 @@ protected:
     }
 
     ve::AudioState audio() const { return ve::SimpleAudioEngine::getInstance()->state(); }
+
+    // The folder the game keeps its settings in, the same across restarts.
+    const TempDir& dataDir() const { return m_dataDir; }
 
 private:
     void launch()
