@@ -75,7 +75,7 @@ def main():
     scenes, switches, peaks = {}, {}, []
     for _ in range(args.runs):
         _, _, peak, err = child_run(
-            pin + [game, "--headless", "--stats", "--assets", assets, "--script", args.script], env)
+            pin + [game, "--headless", "--paced", "--stats", "--assets", assets, "--script", args.script], env)
         peaks.append(peak)
         run_switches = {}
         for line in err.splitlines():

@@ -220,8 +220,22 @@ void DesktopHost::step(int frames)
                     view->onWindowResized();
             }
         }
+        if (m_options.paced)
+            waitForFrameSlot();
         runFrame(kFixedStep, true);
     }
+}
+
+void DesktopHost::waitForFrameSlot()
+{
+    using clock = std::chrono::steady_clock;
+    float interval = Director::getInstance()->getAnimationInterval();
+    auto slot = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(interval > 0 ? interval : kFixedStep));
+    clock::time_point now = clock::now();
+    // A frame that overran starts the next slot at once rather than making up for it with a burst.
+    m_tNextFrame = m_tNextFrame + slot < now ? now : m_tNextFrame + slot;
+    std::this_thread::sleep_until(m_tNextFrame);
 }
 
 void DesktopHost::advance(float seconds)

@@ -10,6 +10,7 @@
 #include "ve/math/Vec2.h"
 #include "ve/platform/HostOptions.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -113,6 +114,8 @@ public:
 
 private:
     void runFrame(float dt, bool present);
+    // Sleeps until the next frame's slot of the director's interval (paced scripted runs).
+    void waitForFrameSlot();
     void deliverQueuedInput();
     void dispatch(int phase, Touch* touch);
     void drawStatsDisplay(float dt);
@@ -135,6 +138,7 @@ private:
     // Input dispatched since the last frame, which counts with the next one.
     double m_fInputCpuMs = 0;
     double m_fInputWallMs = 0;
+    std::chrono::steady_clock::time_point m_tNextFrame;
 };
 
 } // namespace ve

@@ -26,6 +26,9 @@ struct HostOptions {
     bool stats = false;
     // Draws one frame and exits with 0.
     bool firstFrameExit = false;
+    // Stepped frames (scripts) keep to the director's frame interval instead of running as fast as they can,
+    // so that work on other threads gets the time a player's frames would give it.
+    bool paced = false;
 
     static constexpr std::int64_t kDefaultScriptClock = 1000000000; // 2001-09-09, any fixed value does
 };
