@@ -5,10 +5,10 @@ Needs the optimised build (cmake --preset release && cmake --build --preset rele
 
     bench/perf-table.py [--runs 5] [--cpu 3] [--build build/release]
 
-- play-through: `velmora --headless --stats --script bench/play-through.txt`, which plays every scene's busiest
-  moment; the game's own --stats lines give each scene's worst main-thread CPU per frame (input included) and
-  draw calls, and each scene switch's worst frame. Its peak resident memory comes from the kernel (getrusage of
-  the finished child).
+- play-through: `velmora --headless --paced --stats --script bench/play-through.txt`, which plays every
+  scene's busiest moment; the game's own --stats lines give each scene's worst main-thread CPU per frame (input
+  included) and draw calls, and each scene switch's worst frame. Its peak resident memory is the kernel's
+  figure for that child (wait4).
 - cold start: `velmora --headless --first-frame-exit` against bench_first_frame (SDL2 and EGL drawing one
   frame), run in turn, wall time of the whole process; the ratio is taken pair by pair.
 - sprites: bench_render's side-by-side run of the engine's part before GL against the hand-written loop (thread
@@ -65,17 +65,21 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpu", help="pin every command to this processor")
     parser.add_argument("--script", default="bench/play-through.txt")
+    parser.add_argument("--unpaced", action="store_true",
+                        help="play as fast as the machine allows (a build without --paced)")
     args = parser.parse_args()
 
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     pin = ["taskset", "-c", args.cpu] if args.cpu else []
+    # Paced, the frames give the background decoding the time a player's frames would.
+    paced = [] if args.unpaced else ["--paced"]
     game = os.path.abspath(os.path.join(args.build, "velmora"))
     assets = os.path.abspath(os.path.join(args.build, "assets"))
 
     scenes, switches, peaks = {}, {}, []
     for _ in range(args.runs):
         _, _, peak, err = child_run(
-            pin + [game, "--headless", "--paced", "--stats", "--assets", assets, "--script", args.script], env)
+            pin + [game, "--headless", "--stats", "--assets", assets, "--script", args.script] + paced, env)
         peaks.append(peak)
         run_switches = {}
         for line in err.splitlines():
