@@ -1,3 +1,4 @@
+#include "ve/base/AutoreleasePool.h"
 #include "ve/platform/GLView.h"
 
 #include <gtest/gtest.h>
@@ -40,4 +41,5 @@ TEST(GLView, FixedHeightFollowsTheFrameWithinItsWidthRangeAndShowsBarsBeyond)
     view->setVisibleWidthRange(0, 0);
     view->setFrameSize({3048, 750});
     EXPECT_EQ(view->getWindowSizeInPoints(), (Size{3048, 750})) << "without a range the width follows any frame";
+    AutoreleasePool::current().drain();
 }
