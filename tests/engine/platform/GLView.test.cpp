@@ -1,5 +1,5 @@
-#include "ve/base/AutoreleasePool.h"
 #include "ve/platform/GLView.h"
+#include "ve/base/AutoreleasePool.h"
 
 #include <gtest/gtest.h>
 
