@@ -7,7 +7,6 @@
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Log.h"
 #include "ve/platform/FileUtils.h"
-#include "ve/platform/GLViewDesktop.h"
 #include "ve/scene/Director.h"
 
 namespace {
@@ -44,6 +43,11 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() = default;
 
+std::string AppDelegate::getName() const
+{
+    return "velmora";
+}
+
 void AppDelegate::initGLContextAttrs()
 {
     ve::GLContextAttrs attrs;
@@ -61,7 +65,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     ve::Director* director = ve::Director::getInstance();
     ve::GLView* view = director->getOpenGLView();
     if (!view) {
-        view = ve::GLViewDesktop::createWithRect("Velmora", ve::Rect(0, 0, 1334, 750), 1.0f);
+        view = ve::GLView::createWithRect("Velmora", ve::Rect(0, 0, 1334, 750), 1.0f);
         director->setOpenGLView(view);
     }
     if (view)

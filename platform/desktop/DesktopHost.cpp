@@ -1,5 +1,7 @@
-#include "ve/platform/DesktopHost.h"
+#include "DesktopHost.h"
 
+#include "GLViewDesktop.h"
+#include "ScriptRunner.h"
 #include "StatsDisplay.h"
 #include "TouchQueue.h"
 #include "ve/base/Clock.h"
@@ -8,8 +10,6 @@
 #include "ve/events/Touch.h"
 #include "ve/platform/Application.h"
 #include "ve/platform/FileUtils.h"
-#include "ve/platform/GLViewDesktop.h"
-#include "ve/platform/ScriptRunner.h"
 #include "ve/render/GL.h"
 #include "ve/render/Image.h"
 #include "ve/render/Renderer.h"
@@ -103,11 +103,6 @@ DesktopHost::~DesktopHost()
         g_current = nullptr;
 }
 
-DesktopHost* DesktopHost::current()
-{
-    return g_current;
-}
-
 bool DesktopHost::start(Application& app)
 {
     if (m_pApp)
@@ -147,7 +142,12 @@ bool DesktopHost::start(Application& app)
         }
     }
 
+    files->setApplicationName(app.getName());
     m_pApp = &app;
+    // The application asks the engine for its view; the engine asks the host, which knows the window's options.
+    GLView::setFactory([options = m_options](const std::string& title, Rect rect, float frameZoom) -> GLView* {
+        return GLViewDesktop::createWithRect(title, rect, frameZoom, options);
+    });
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         VE_LOGE(kTag, "the application did not finish launching");
@@ -569,6 +569,7 @@ void DesktopHost::shutdown()
     m_pStatsDisplay.reset();
     if (m_pApp) {
         Director::getInstance()->reset();
+        GLView::setFactory(nullptr);
         m_pApp = nullptr;
         m_bStarted = false;
     }
