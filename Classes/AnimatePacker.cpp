@@ -11,6 +11,7 @@
 #include "ve/render/AnimationCache.h"
 #include "ve/render/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,16 @@ void AnimatePacker::loadAnimations(const char* path)
     ve::SpriteFrameCache* frames = ve::SpriteFrameCache::getInstance();
     for (const std::string& plist : delegator.plists)
         frames->addSpriteFramesWithFile(folder + plist);
+
+    // A delay that is no finite, non-negative number would give the animation an endless or negative
+    // duration, which every action holding it then spreads: such a definition is refused.
+    std::erase_if(delegator.animates, [path](const AnimateS& def) {
+        if (std::isfinite(def.delay) && def.delay >= 0)
+            return false;
+        VE_LOGE("AnimatePacker", "%s: animation \"%s\" refused: its delay %g is not a finite number of seconds", path,
+                def.name.c_str(), static_cast<double>(def.delay));
+        return true;
+    });
 
     std::set<std::string> names;
     ve::AnimationCache* cache = ve::AnimationCache::getInstance();

@@ -13,12 +13,19 @@
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
+#include "ve/scene/LayerColor.h"
 #include "ve/scene/Scene.h"
 #include "ve/scene/TransitionFade.h"
 #include "ve/ui/Helper.h"
 #include "ve/ui/LayoutReader.h"
+#include "ve/ui/TextLabel.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
+
+constexpr const char* kLayoutFile = "mainScene/MainLayer.csb";
 
 enum Tag {
     TagTitle = 11,
@@ -51,9 +58,12 @@ bool MainScene::init()
     // Every menu applies the stored music volume, also one whose layout is missing.
     bool musicOn = shared::getInstance()->getMusicEnable();
     shared::getInstance()->openMusic(musicOn);
-    m_pRootNode = ve::ui::LayoutReader::createNodeWithFile("mainScene/MainLayer.csb");
-    if (!m_pRootNode)
-        return true; // a missing layout was logged by the reader; the menu stays empty rather than crashing
+    m_pRootNode = ve::ui::LayoutReader::createNodeWithFile(kLayoutFile);
+    if (!m_pRootNode) {
+        // The reader has logged why; the player is told on screen, where a black menu would leave them stuck.
+        showLayoutMessage();
+        return true;
+    }
     m_pRootNode->setContentSize(ve::Director::getInstance()->getVisibleSize());
     ve::ui::Helper::doLayout(m_pRootNode);
     addChild(m_pRootNode);
@@ -117,6 +127,23 @@ void MainScene::menuToggleCallback(ve::Ref* sender, ve::ui::CheckBox::EventType 
     if (!node || node->getTag() != TagMusic)
         return;
     shared::getInstance()->openMusic(type != ve::ui::CheckBox::EventType::SELECTED);
+}
+
+void MainScene::showLayoutMessage()
+{
+    const ve::Size visible = ve::Director::getInstance()->getVisibleSize();
+    addChild(ve::LayerColor::create({24, 24, 40, 255}, visible.width, visible.height));
+    std::string text = std::string("The menu cannot be shown: its layout\n\"") + kLayoutFile +
+                       "\"\nis missing or damaged.\n\nThe game's content must be rebuilt\n(./play.sh rebuilds it), "
+                       "then start the game again.";
+    ve::ui::TextLabel* message = ve::ui::TextLabel::create(text, 4);
+    if (!message)
+        return;
+    // Fits any screen's width; the font stays whole pixels wide on the usual ones.
+    message->setScale(std::min(1.0f, visible.width * 0.9f / message->getContentSize().width));
+    message->setPosition(visible.width / 2, visible.height / 2);
+    message->setName(kLayoutMessageName);
+    addChild(message);
 }
 
 void MainScene::setTileSprite()

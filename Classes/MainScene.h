@@ -21,10 +21,14 @@ public:
     void menuToggleCallback(ve::Ref* sender, ve::ui::CheckBox::EventType type);
     void setTileSprite();
 
+    // The name of the message shown in place of a layout that is missing or cannot be read.
+    static constexpr const char* kLayoutMessageName = "layoutMessage";
+
 private:
     MainScene() = default;
     // Shows the interstitial, then fades to the scene the factory builds.
     static void goToScene(ve::Scene* (*factory)());
+    void showLayoutMessage();
 
     ve::Node* m_pRootNode = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "shared.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
+#include "ve/base/Log.h"
 #include "ve/platform/UserDefault.h"
 #include "ve/render/RenderTexture.h"
 #include "ve/render/Sprite.h"
@@ -36,7 +37,14 @@ void shared::setLanguage(LanguageType language)
 
 shared::LanguageType shared::getLanguage() const
 {
-    return static_cast<LanguageType>(ve::UserDefault::getInstance()->getIntegerForKey(kLanguageKey, English));
+    int stored = ve::UserDefault::getInstance()->getIntegerForKey(kLanguageKey, English);
+    if (stored == English || stored == Chinese)
+        return static_cast<LanguageType>(stored);
+    if (!m_bLanguageWarned) {
+        m_bLanguageWarned = true;
+        VE_LOGW("shared", "the stored language %d is none the game has; using English", stored);
+    }
+    return English;
 }
 
 bool shared::getMusicEnable() const

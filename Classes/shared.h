@@ -45,4 +45,7 @@ public:
     ve::Sprite* m_pPaiSprite = nullptr;
     ve::Array* m_pTurkeyItems = nullptr;
     bool m_bTurkeyDone = false;
+
+private:
+    mutable bool m_bLanguageWarned = false; // a stored language the game does not know is reported once
 };

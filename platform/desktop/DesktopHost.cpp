@@ -33,6 +33,9 @@
 #ifndef VELMORA_DEFAULT_ASSETS_DIR
 #define VELMORA_DEFAULT_ASSETS_DIR "assets"
 #endif
+#ifndef VELMORA_ASSETS_FROM_BINDIR
+#define VELMORA_ASSETS_FROM_BINDIR "../share/velmora/assets"
+#endif
 
 namespace ve {
 
@@ -51,14 +54,17 @@ extern "C" void onInterrupt(int)
     g_interrupted = 1;
 }
 
+// Beside the executable in a build tree, under the prefix's data folder once installed, else the build's own.
 std::string defaultAssetsDir()
 {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        std::filesystem::path beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec))
-            return beside.string();
+        for (const char* relative : {"assets", VELMORA_ASSETS_FROM_BINDIR}) {
+            std::filesystem::path candidate = (exe.parent_path() / relative).lexically_normal();
+            if (std::filesystem::is_directory(candidate, ec))
+                return candidate.string();
+        }
     }
     return VELMORA_DEFAULT_ASSETS_DIR;
 }

@@ -97,8 +97,14 @@ bool GLViewDesktop::initHeadless(Size size)
 
 void GLViewDesktop::swapBuffers()
 {
-    if (m_pWindow)
+    if (m_pWindow) {
         SDL_GL_SwapWindow(m_pWindow);
+    } else if (m_pHeadless) {
+        // Nothing presents an off-screen frame, so nothing would make a software driver catch up: it would
+        // keep every queued frame, and the storage of every texture deleted since, until a read-back. The
+        // frame is finished here as a window's swap finishes it.
+        glFinish();
+    }
 }
 
 void GLViewDesktop::setViewName(const std::string& name)

@@ -79,13 +79,7 @@ bool StatsDisplay::ensureTexture()
     m_pTexture = Texture2D::createWithData(rgba.data(), width, kCellHeight);
     if (!m_pTexture)
         return false;
-    // Sharp pixels when the font is scaled up; the renderer binds textures afresh at every run.
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, m_pTexture->getName());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    m_pTexture->setNearestFiltering(); // sharp pixels when the font is scaled up
     return true;
 }
 

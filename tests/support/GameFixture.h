@@ -129,6 +129,9 @@ protected:
 
     ve::AudioState audio() const { return ve::SimpleAudioEngine::getInstance()->state(); }
 
+    // The folder the game keeps its settings in, the same across restarts.
+    const TempDir& dataDir() const { return m_dataDir; }
+
 private:
     void launch()
     {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -21,6 +22,8 @@ namespace ve {
 namespace {
 
 const char* const kFileName = "settings.json";
+// Saves write "settings.json.tmp-XXXXXX" first; one killed before its rename leaves such a file behind.
+const char* const kTemporarySuffix = ".tmp-";
 
 UserDefault* g_instance = nullptr;
 
@@ -39,7 +42,7 @@ std::string errnoText(const char* what)
 // the old file or the complete new one, never a part of it.
 bool replaceFileAtomically(const std::string& path, const std::string& text, std::string& error)
 {
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + kTemporarySuffix + "XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         error = errnoText("cannot create a temporary file");
@@ -107,6 +110,7 @@ void UserDefault::load()
         return;
     m_bLoaded = true;
     m_strFilePath = FileUtils::getInstance()->getWritablePath() + kFileName;
+    removeStaleTemporaryFiles();
     if (!pathExists(m_strFilePath))
         return; // a fresh install
     struct stat st;
@@ -131,13 +135,37 @@ void UserDefault::load()
         return;
     }
     std::string problem;
-    if (!parse(text, problem)) {
+    std::vector<std::string> badKeys;
+    if (!parse(text, problem, badKeys)) {
         m_mValues.clear();
         keepCorruptFileAside(problem);
+    } else if (!badKeys.empty()) {
+        keepCopyAside(text, badKeys);
     }
 }
 
-bool UserDefault::parse(const std::string& text, std::string& problem)
+void UserDefault::removeStaleTemporaryFiles()
+{
+    // Only this store writes these names, and only while a save is under way, which no other instance can be
+    // in the middle of while this one opens.
+    std::filesystem::path file(m_strFilePath);
+    std::string prefix = file.filename().string() + kTemporarySuffix;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(file.has_parent_path() ? file.parent_path() : ".", ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code removeError;
+        if (name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(removeError) &&
+            std::filesystem::remove(it->path(), removeError))
+            ++removed;
+    }
+    if (removed > 0)
+        VE_LOGI("UserDefault", "removed %d temporary file%s left by an interrupted save", removed,
+                removed == 1 ? "" : "s");
+}
+
+bool UserDefault::parse(const std::string& text, std::string& problem, std::vector<std::string>& badKeys)
 {
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded()) {
@@ -162,17 +190,45 @@ bool UserDefault::parse(const std::string& text, std::string& problem)
         }
         case nlohmann::json::value_t::number_float: m_mValues[key] = value.get<double>(); break;
         case nlohmann::json::value_t::string: m_mValues[key] = value.get<std::string>(); break;
-        default: problem = "\"" + key + "\" holds a JSON " + value.type_name() + ", not a setting"; return false;
+        // An array, object or null is no setting; the other keys are still good.
+        default: badKeys.push_back(key); break;
         }
     }
     return true;
 }
 
-void UserDefault::keepCorruptFileAside(const std::string& problem)
+std::string UserDefault::asidePath() const
 {
     std::string aside = m_strFilePath + ".corrupt";
     for (int n = 1; pathExists(aside); ++n)
         aside = m_strFilePath + ".corrupt." + std::to_string(n);
+    return aside;
+}
+
+void UserDefault::keepCopyAside(const std::string& text, const std::vector<std::string>& badKeys)
+{
+    std::string keys;
+    for (const std::string& key : badKeys)
+        keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    std::string aside = asidePath();
+    std::string error;
+    bool copied = replaceFileAtomically(aside, text, error);
+    // The file is written again without the bad keys at once, so that the next start neither warns nor keeps
+    // another copy; should that fail, the next flush tries again.
+    std::string rewriteError;
+    bool rewritten = replaceFileAtomically(m_strFilePath, serialize(), rewriteError);
+    m_bDirty = !rewritten;
+    std::string what = keys + (badKeys.size() == 1 ? " holds no setting and takes its default"
+                                                   : " hold no settings and take their defaults");
+    what += copied ? "; the file as it was is kept as \"" + aside + "\"" : "; no copy could be kept (" + error + ")";
+    if (!rewritten)
+        what += "; the file could not be written again yet (" + rewriteError + ")";
+    VE_LOGE("UserDefault", "\"%s\": %s", m_strFilePath.c_str(), what.c_str());
+}
+
+void UserDefault::keepCorruptFileAside(const std::string& problem)
+{
+    std::string aside = asidePath();
     if (::rename(m_strFilePath.c_str(), aside.c_str()) == 0)
         VE_LOGE("UserDefault", "\"%s\" is corrupt (%s); kept as \"%s\", using the defaults", m_strFilePath.c_str(),
                 problem.c_str(), aside.c_str());

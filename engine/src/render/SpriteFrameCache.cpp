@@ -7,6 +7,7 @@
 #include "ve/render/Texture2D.h"
 #include "ve/render/TextureCache.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,15 @@ namespace ve {
 namespace {
 
 constexpr const char* kTag = "spriteframe";
+
+// A number a frame can hold: finite as a double and still finite once narrowed to a float.
+bool toFrameNumber(double value, float& out)
+{
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
+        return false;
+    out = static_cast<float>(value);
+    return true;
+}
 
 // The numbers of "{{x,y},{w,h}}" or "{x,y}"; false unless there are exactly `count` of them.
 bool parseNumbers(const std::string& text, float* out, int count)
@@ -28,9 +38,9 @@ bool parseNumbers(const std::string& text, float* out, int count)
         }
         char* end = nullptr;
         double value = std::strtod(p, &end);
-        if (end == p || found == count || !std::isfinite(value))
+        if (end == p || found == count || !toFrameNumber(value, out[found]))
             return false;
-        out[found++] = static_cast<float>(value);
+        ++found;
         p = end;
     }
     return found == count;
@@ -44,13 +54,26 @@ struct FrameDef {
     Size originalSize;
 };
 
+// A number under `key`: an <integer> or <real> whose whole text is one finite number.
 bool number(const PlistValue& dict, const char* key, float& out)
 {
     const PlistValue* value = dict.find(key);
     if (!value || (value->getType() != PlistValue::Type::Integer && value->getType() != PlistValue::Type::Real))
         return false;
-    out = static_cast<float>(value->asNumber());
-    return true;
+    const char* text = value->asString().c_str();
+    char* end = nullptr;
+    double parsed = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
+    return *end == '\0' && toFrameNumber(parsed, out);
+}
+
+// An optional number: absent keeps `out`, present must be readable.
+bool optionalNumber(const PlistValue& dict, const char* key, float& out)
+{
+    return !dict.find(key) || number(dict, key, out);
 }
 
 bool numbers(const PlistValue& dict, const char* key, float* out, int count)
@@ -88,16 +111,17 @@ bool readFrame(const PlistValue& dict, FrameDef& def, std::string& why)
     } else {
         if (!number(dict, "x", r[0]) || !number(dict, "y", r[1]) || !number(dict, "width", r[2]) ||
             !number(dict, "height", r[3])) {
-            why = "has neither \"frame\" nor \"x\", \"y\", \"width\" and \"height\"";
+            why = "has neither \"frame\" nor finite \"x\", \"y\", \"width\" and \"height\"";
             return false;
         }
         o[0] = o[1] = 0;
-        number(dict, "offsetX", o[0]);
-        number(dict, "offsetY", o[1]);
         s[0] = r[2];
         s[1] = r[3];
-        number(dict, "originalWidth", s[0]);
-        number(dict, "originalHeight", s[1]);
+        if (!optionalNumber(dict, "offsetX", o[0]) || !optionalNumber(dict, "offsetY", o[1]) ||
+            !optionalNumber(dict, "originalWidth", s[0]) || !optionalNumber(dict, "originalHeight", s[1])) {
+            why = "has an offset or original size that is not a finite number";
+            return false;
+        }
         // Some tools write the original size negative.
         s[0] = std::fabs(s[0]);
         s[1] = std::fabs(s[1]);

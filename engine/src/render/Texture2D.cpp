@@ -59,6 +59,19 @@ Texture2D::~Texture2D()
         glDeleteTextures(1, &name);
 }
 
+void Texture2D::setNearestFiltering()
+{
+    GLuint name = getName();
+    if (!name)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+}
+
 GLuint Texture2D::getName() const
 {
     return m_uGeneration == getGLGeneration() ? m_uName : 0;

@@ -157,8 +157,7 @@ TEST_F(UserDefaultTest, OnlyFlushedChangesSurviveARestart)
 TEST_F(UserDefaultTest, ACorruptFileIsKeptAsideOnceAndTheDefaultsApply)
 {
     const char* const contents[] = {
-        "{\"language\": 1,",        "", "[1, 2]", "\"text\"", "{\"language\": [1]}", "{\"language\": null}",
-        "{\"name\": \"\xff\xfe\"}",
+        "{\"language\": 1,", "", "[1, 2]", "\"text\"", "{\"name\": \"\xff\xfe\"}", "{\"ratio\": 1e999}",
     };
     std::set<std::string> expected{"settings.json"};
     std::string aside = "settings.json.corrupt";
@@ -181,6 +180,55 @@ TEST_F(UserDefaultTest, ACorruptFileIsKeptAsideOnceAndTheDefaultsApply)
         EXPECT_EQ(restart()->getIntegerForKey("language", 3), 1);
         EXPECT_EQ(entries(), expected);
     }
+}
+
+TEST_F(UserDefaultTest, AKeyHoldingNoSettingIsDefaultedAloneAndTheFileAsItWasKeptAside)
+{
+    const std::string contents[] = {
+        R"({"language": 1, "musicEnable": [true], "effectEnable": false})",
+        R"({"musicEnable": {"on": true}, "language": 1, "effectEnable": false, "extra": null})",
+    };
+    std::set<std::string> expected{"settings.json"};
+    std::string aside = "settings.json.corrupt";
+    int n = 0;
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        m_dir.write("settings.json", content);
+        LogCapture log;
+        UserDefault* store = restart();
+        EXPECT_EQ(store->getIntegerForKey("language", 0), 1);
+        EXPECT_FALSE(store->getBoolForKey("effectEnable", true));
+        EXPECT_TRUE(store->getBoolForKey("musicEnable", true));
+        EXPECT_EQ(log.countTag("UserDefault"), 1u) << "one line for the file, none for the later reads";
+        EXPECT_EQ(read(m_dir.file(aside)), content);
+        expected.insert(aside);
+        aside = "settings.json.corrupt." + std::to_string(++n);
+        EXPECT_EQ(entries(), expected);
+
+        // Written again without the bad keys: the next start finds nothing to complain about.
+        nlohmann::json saved = nlohmann::json::parse(read(settingsFile()));
+        EXPECT_EQ(saved, nlohmann::json::parse(R"({"language": 1, "effectEnable": false})"));
+        log.clear();
+        store = restart();
+        EXPECT_EQ(store->getIntegerForKey("language", 0), 1);
+        EXPECT_EQ(log.records().size(), 0u);
+        EXPECT_EQ(entries(), expected);
+    }
+}
+
+TEST_F(UserDefaultTest, TemporaryFilesOfAnInterruptedSaveAreRemovedWhenTheStoreOpens)
+{
+    m_dir.write("settings.json", R"({"language": 1})");
+    m_dir.write("settings.json.tmp-a1B2c3", R"({"language": 0, "musicEnabl)");
+    m_dir.write("settings.json.tmp-Zz9999", "");
+    // Not the store's: another file of the directory, and a folder that happens to match.
+    m_dir.write("notes.json.tmp-a1B2c3", "x");
+    std::filesystem::create_directory(m_dir.file("settings.json.tmp-folder"));
+    LogCapture log;
+    UserDefault* store = restart();
+    EXPECT_EQ(store->getIntegerForKey("language", 0), 1);
+    EXPECT_EQ(entries(), (std::set<std::string>{"settings.json", "notes.json.tmp-a1B2c3", "settings.json.tmp-folder"}));
+    EXPECT_EQ(log.countTag("UserDefault"), 1u);
 }
 
 TEST_F(UserDefaultTest, ASettingsFileThatCannotBeReadGivesTheDefaultsWithOneLine)

@@ -32,6 +32,15 @@ std::string frameEntry(const std::string& name, const std::string& rect, bool ro
            "<key>sourceSize</key><string>{8,8}</string></dict>";
 }
 
+// A frame in the older layout of separate numbers; `extra` adds keys such as the offsets.
+std::string numberedEntry(const std::string& name, const std::string& x, const std::string& extra = "")
+{
+    return "<key>" + name + "</key><dict><key>x</key><real>" + x +
+           "</real><key>y</key><integer>0</integer><key>width</key><integer>8</integer><key>height</key>"
+           "<integer>8</integer>" +
+           extra + "</dict>";
+}
+
 } // namespace
 
 class SpriteFrameCacheTest : public GLFixture {
@@ -109,6 +118,19 @@ TEST_F(SpriteFrameCacheTest, ABadAtlasLogsOneLineAndAddsNothing)
          "spriteframe"},
         {"rotated rectangle beyond the sheet", "outsiderotated.plist",
          atlasText(good + frameEntry("bad.png", "{{0,28},{8,4}}", true)), "spriteframe"},
+        // Comparisons with NaN are false: without a finiteness check such a frame passes every bound.
+        {"NaN in the numbered layout", "nan.plist", atlasText(good + numberedEntry("bad.png", "nan")), "spriteframe"},
+        {"infinity in the numbered layout", "inf.plist", atlasText(good + numberedEntry("bad.png", "-inf")),
+         "spriteframe"},
+        {"a number that is no number", "word.plist", atlasText(good + numberedEntry("bad.png", "4 apples")),
+         "spriteframe"},
+        {"NaN offset", "nanoffset.plist",
+         atlasText(good + numberedEntry("bad.png", "0", "<key>offsetX</key><real>nan</real>")), "spriteframe"},
+        {"original size beyond a float", "hugesize.plist",
+         atlasText(good + numberedEntry("bad.png", "0", "<key>originalWidth</key><real>1e39</real>")), "spriteframe"},
+        {"rectangle beyond a float", "hugerect.plist", atlasText(good + frameEntry("bad.png", "{{0,0},{1e39,8}}")),
+         "spriteframe"},
+        {"NaN rectangle", "nanrect.plist", atlasText(good + frameEntry("bad.png", "{{nan,0},{8,8}}")), "spriteframe"},
         {"missing sheet", "nosheet.plist", atlasText(good, "absent.png"), "texture"},
         {"broken sheet", "badsheet.plist", atlasText(good, "broken.png"), "image"},
     };

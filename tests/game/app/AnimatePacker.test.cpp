@@ -228,6 +228,16 @@ TEST_F(AnimatePackerTest, UnknownNamesMissingAndMalformedFilesGiveNull)
     load(m_strFileB, animation("ghost", "0.1", {"x1.png", "x2.png", "x3.png"}));
     EXPECT_EQ(log.records().size(), 1u);
     log.clear();
+    // A delay that is no finite number of seconds refuses its animation alone, one line each; narrowed to a
+    // float, 1e39 is infinite too.
+    load(m_strFileA, "  <plist>a.plist</plist>\n" + animation("nan", "nan", {"a1.png"}) +
+                         animation("endless", "1e39", {"a1.png"}) + animation("backwards", "-0.1", {"a1.png"}) +
+                         animation("kept", "0.1", {"a1.png"}));
+    EXPECT_EQ(log.records().size(), 3u);
+    EXPECT_NE(packer()->getAnimation("kept"), nullptr);
+    for (const char* refused : {"nan", "endless", "backwards"})
+        EXPECT_EQ(packer()->getAnimation(refused), nullptr) << refused;
+    log.clear();
     load(m_strFileA, "  <plist>a.plist</plist>\n  <animation><name>broken</name><delay>0.1</delay>");
     EXPECT_FALSE(log.records().empty()) << "a malformed file is reported";
     for (const char* name : {"broken", "neverLoaded", ""}) {

@@ -15,6 +15,7 @@
 #include "ve/render/Sprite.h"
 #include "ve/ui/CheckBox.h"
 #include "ve/ui/MenuItemSprite.h"
+#include "ve/ui/TextLabel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -231,6 +232,43 @@ TEST_F(MainSceneWithoutLayoutTest, TheStoredMusicSettingStillSetsTheVolume)
     EXPECT_EQ(audio().musicVolume, 0.0f);
 }
 
+TEST_F(MainSceneWithoutLayoutTest, AMissingOrDamagedLayoutIsNamedOnScreenWithWhatToDo)
+{
+    const struct {
+        const char* name;
+        const char* contents; // null: no layout file at all
+    } cases[] = {{"missing", nullptr}, {"damaged", "{\"format\": \"velmora-layout\", \"version\": 1, \"roo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.contents)
+            m_emptyAssets.write("mainScene/MainLayer.csb", c.contents);
+        LogCapture log;
+        restart();
+        EXPECT_EQ(log.countTag("layout"), 1u);
+        ASSERT_NE(menu(), nullptr);
+        auto* message = dynamic_cast<ve::ui::TextLabel*>(menu()->getChildByName(MainScene::kLayoutMessageName));
+        ASSERT_NE(message, nullptr);
+        EXPECT_NE(message->getString().find("\"mainScene/MainLayer.csb\""), std::string::npos);
+        EXPECT_NE(message->getString().find("rebuilt"), std::string::npos);
+        const ve::Size win = ve::Director::getInstance()->getWinSize();
+        ve::Rect box = message->getBoundingBox();
+        EXPECT_TRUE(ve::Rect(0, 0, win.width, win.height).containsPoint(box.origin) &&
+                    ve::Rect(0, 0, win.width, win.height)
+                        .containsPoint(box.origin + ve::Vec2(box.size.width, box.size.height)));
+        step(1);
+        // The text is drawn: white pixels in the middle band of the screen, over the dark backdrop.
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(host().readPixels(rgba, width, height));
+        std::size_t white = 0, other = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            (rgba[i] > 240 && rgba[i + 1] > 240 && rgba[i + 2] > 240 ? white : other) += 1;
+        EXPECT_GT(white, rgba.size() / 4 / 100) << "text to read";
+        EXPECT_GT(other, white * 3) << "on a backdrop";
+        screenshot(std::string("menu_layout_") + c.name);
+    }
+}
+
 TEST_F(MainSceneTest, BackgroundPausesTheMusicAndDropsTheEffects)
 {
     ve::SimpleAudioEngine::getInstance()->playEffect("sound/power.mp3", true);
@@ -265,6 +303,35 @@ TEST_F(MainSceneTest, FreshInstallHasEnglishWithMusicAndEffectsOn)
     EXPECT_TRUE(sound.musicLooping);
     EXPECT_EQ(sound.musicVolume, 1.0f);
     EXPECT_EQ(sound.musicStarts, 1u);
+}
+
+TEST_F(MainSceneTest, ASettingsFileWithOneBadValueKeepsTheOthers)
+{
+    // Music switched off and Chinese chosen, then one value damaged: the other one still holds.
+    const struct {
+        const char* file;
+        shared::LanguageType language;
+        bool music;
+    } cases[] = {
+        {R"({"language": 1, "musicEnable": [false], "effectEnable": false})", shared::Chinese, true},
+        {R"({"language": 7, "musicEnable": false, "effectEnable": false})", shared::English, false},
+        {R"({"language": -1e30, "musicEnable": false, "effectEnable": false})", shared::English, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dataDir().write("settings.json", c.file);
+        LogCapture log;
+        restart();
+        shared* state = shared::getInstance();
+        EXPECT_EQ(state->getLanguage(), c.language);
+        EXPECT_EQ(state->getLanguage(), c.language);
+        EXPECT_EQ(state->getMusicEnable(), c.music);
+        EXPECT_FALSE(state->getEffectEnable());
+        ASSERT_NE(musicBox(), nullptr);
+        EXPECT_EQ(musicBox()->isSelected(), !c.music);
+        EXPECT_EQ(audio().musicVolume, c.music ? 1.0f : 0.0f);
+        EXPECT_EQ(log.countTag("UserDefault") + log.countTag("shared"), 1u) << "one line for the bad value";
+    }
 }
 
 TEST_F(MainSceneTest, MusicSwitchSilencesTheTrackWithoutRestartingItAndSurvivesARestart)

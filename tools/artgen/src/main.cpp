@@ -1,11 +1,13 @@
 // velmora_artgen: draws the game's pictures, atlases, animation definitions and menu layout.
 //
 //   velmora_artgen --out ASSETS_DIR [--manifest FILE [--strict]] [--gallery DIR] [--only PREFIX] [--jobs N]
+//   velmora_artgen --icons HICOLOR_DIR      the application icon in every hicolor size
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "build.hpp"
+#include "icon.hpp"
 
 int main(int argc, char** argv)
 {
@@ -31,9 +33,11 @@ int main(int argc, char** argv)
             options.jobs = std::atoi(value().c_str());
         else if (arg == "--strict")
             options.strict = true;
+        else if (arg == "--icons")
+            return artgen::writeAppIcons(value()) ? 0 : 1;
         else {
             std::fprintf(stderr, "usage: velmora_artgen --out DIR [--manifest FILE [--strict]] [--gallery DIR] "
-                                 "[--only PREFIX] [--jobs N]\n");
+                                 "[--only PREFIX] [--jobs N]\n       velmora_artgen --icons DIR\n");
             return 2;
         }
     }

@@ -5,13 +5,17 @@
 // The file is read on first use. Changes stay in memory until flush(), which replaces the file atomically, so a
 // crash or a full disk leaves the previous settings in place. A file that cannot be understood (or a folder in
 // its place) is moved aside as "settings.json.corrupt" and the defaults apply; one that cannot be read stays
-// where it is, and the defaults apply too. A key that is missing or holds another type gives the
-// caller's default. Main thread only.
+// where it is, and the defaults apply too. A key that holds no setting at all (an array, an object, null)
+// is dropped alone: the file as it was is copied aside the same way, written again without that key, and
+// the other keys keep their values. A key that is missing or holds another type gives the caller's default.
+// Temporary files of a save that was interrupted (the process killed) are removed when the store opens.
+// Main thread only.
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace ve {
 
@@ -46,8 +50,11 @@ private:
 
     UserDefault() = default;
     void load();
-    bool parse(const std::string& text, std::string& problem);
+    void removeStaleTemporaryFiles();
+    bool parse(const std::string& text, std::string& problem, std::vector<std::string>& badKeys);
+    std::string asidePath() const;
     void keepCorruptFileAside(const std::string& problem);
+    void keepCopyAside(const std::string& text, const std::vector<std::string>& badKeys);
     std::string serialize() const;
     const Value* valueFor(const std::string& key);
     void warnWrongType(const std::string& key, const char* expected);

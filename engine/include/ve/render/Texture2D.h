@@ -28,6 +28,8 @@ public:
     int getPixelsHigh() const { return m_nPixelsHigh; }
     Size getContentSize() const { return {static_cast<float>(m_nPixelsWide), static_cast<float>(m_nPixelsHigh)}; }
     bool hasPremultipliedAlpha() const { return m_bPremultipliedAlpha; }
+    // Nearest-texel sampling instead of linear: pixel fonts stay sharp when scaled up. Keeps the binding.
+    void setNearestFiltering();
     // The full path of the picture file, "" for textures made from memory; the texture cache's key.
     const std::string& getPath() const { return m_strPath; }
     void setPath(const std::string& path) { m_strPath = path; }
