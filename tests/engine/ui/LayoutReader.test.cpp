@@ -186,9 +186,7 @@ TEST_F(LayoutReaderTest, DoLayoutLeavesTheRootAndNodesWithoutRulesAlone)
 
 TEST_F(LayoutReaderTest, FaultsGiveOneLineNamingTheFileAndNoTree)
 {
-    auto doc = [](const std::string& root) {
-        return R"({"format": "ve-layout", "version": 1, "root": )" + root + "}";
-    };
+    auto doc = [](const std::string& root) { return R"({"format": "ve-layout", "version": 1, "root": )" + root + "}"; };
     struct Case {
         std::string text;
         std::string fault;
@@ -198,8 +196,7 @@ TEST_F(LayoutReaderTest, FaultsGiveOneLineNamingTheFileAndNoTree)
          "bad JSON at line 3, column 27"},
         {"", "bad JSON at line 1, column 1"},
         {"[1, 2]", "document: not an object"},
-        {R"({"format": "ve-layout", "version": 2, "root": {"kind": "node"}})",
-         "version: 2 is not supported (only 1)"},
+        {R"({"format": "ve-layout", "version": 2, "root": {"kind": "node"}})", "version: 2 is not supported (only 1)"},
         {R"({"format": "ve-layout", "version": "1", "root": {"kind": "node"}})", "version: not an integer"},
         {R"({"format": "ve-layout", "root": {"kind": "node"}})", "version: missing"},
         {R"({"format": "other-layout", "version": 1, "root": {"kind": "node"}})", "format: not \"ve-layout\""},
