@@ -6,13 +6,14 @@
 
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Log.h"
+#include "ve/events/EventDispatcher.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/scene/Director.h"
 
 namespace {
 
 constexpr const char* kPreloadedEffects[] = {
-    "sound/dirnk.mp3",
+    "sound/drink.mp3",
     "sound/duzui01.mp3",
     "sound/duzui02.mp3",
     "sound/duzui03.mp3",
@@ -98,6 +99,7 @@ void AppDelegate::applicationWillEnterForeground()
 {
     ve::Director::getInstance()->startAnimation();
     ve::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    ve::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventForeground);
 }
 
 // The host's start-up hook: the application object lives until the process ends.

@@ -199,7 +199,7 @@ TEST_F(LayoutReaderTest, FaultsGiveOneLineNamingTheFileAndNoTree)
         {R"({"format": "ve-layout", "version": 2, "root": {"kind": "node"}})", "version: 2 is not supported (only 1)"},
         {R"({"format": "ve-layout", "version": "1", "root": {"kind": "node"}})", "version: not an integer"},
         {R"({"format": "ve-layout", "root": {"kind": "node"}})", "version: missing"},
-        {R"({"format": "other-layout", "version": 1, "root": {"kind": "node"}})", "format: not \"ve-layout\""},
+        {R"({"format": "sketch", "version": 1, "root": {"kind": "node"}})", "format: not \"ve-layout\""},
         {R"({"format": "ve-layout", "version": 1})", "root: missing"},
         {R"({"format": "ve-layout", "version": 1, "root": {}, "extra": 1})", "document: unknown key \"extra\""},
         {doc(R"({"name": "root"})"), "root: no \"kind\""},
