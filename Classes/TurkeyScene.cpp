@@ -2,7 +2,6 @@
 
 #include "AnimatePacker.h"
 #include "AppDelegate.h"
-#include "ControlPotentiometer.h"
 #include "SceneHelpers.h"
 #include "shared.h"
 
@@ -92,7 +91,7 @@ TurkeyScene* TurkeyScene::create()
 }
 
 TurkeyScene::TurkeyScene()
-    : KitchenLayer(kMusic), m_pItemArray(ve::Array::create()), m_pPanArray(ve::Array::create()),
+    : KitchenLayer(kMusic, Oven::kTurkey), m_pItemArray(ve::Array::create()), m_pPanArray(ve::Array::create()),
       m_pTurkeyItems(ve::Array::create())
 {
     m_pItemArray->retain();
@@ -376,8 +375,7 @@ void TurkeyScene::initStepThree(ve::Node* next)
     if (ve::Node* menu = stepMenu(m_pOvenNode); next && menu)
         menu->addChild(next, 0, TagNext);
 
-    m_oven.build(m_pOvenNode, this, static_cast<Control::Handler>(&TurkeyScene::rotateValueChanged),
-                 [this] { scheduleUpdate(); });
+    buildOven(m_pOvenNode);
     ve::Sprite* tray = m_oven.getTray();
     if (!tray)
         return;
@@ -823,29 +821,6 @@ void TurkeyScene::addFoil(ve::Sprite* turkey)
 }
 
 // The oven --------------------------------------------------------------------------------------------------
-
-void TurkeyScene::rotateValueChanged(ve::Ref*, Control::EventType)
-{
-    m_oven.clampKnob();
-}
-
-void TurkeyScene::update(float)
-{
-    if (!m_oven.watchKnob())
-        return;
-    schedule(&TurkeyScene::countDown, Oven::kTickInterval);
-    unscheduleUpdate();
-    m_oven.switchOn();
-}
-
-void TurkeyScene::countDown(float)
-{
-    if (m_oven.isTimeUp()) {
-        unschedule(&TurkeyScene::countDown);
-        rotateDone();
-    }
-    m_oven.runDown();
-}
 
 void TurkeyScene::rotateDone()
 {
