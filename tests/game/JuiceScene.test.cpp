@@ -466,7 +466,10 @@ TEST_F(JuiceSceneTest, SwitchingOnClosesTheLidWithItsSoundThenSpinsTheLastFruit)
     ASSERT_NE(open(), nullptr);
     tapFruit(2);
     tapFruit(6);
+    unsigned started = audio().effectsStarted;
     flipPower();
+    // The power sound, the lid's sound in its place, then the spinning loop in place of that.
+    EXPECT_EQ(audio().effectsStarted, started + 3);
     std::vector<std::string> looping;
     for (const ve::EffectState& effect : audio().effects)
         if (effect.loop)
