@@ -355,9 +355,7 @@ void EatScene::menuToggleCallback(ve::Ref* sender)
 void EatScene::onEnter()
 {
     Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic(true);
-    audio->playBackgroundMusic("sound/eat_bgmusic.mp3", true);
+    startSceneMusic("sound/eat_bgmusic.mp3", true);
 }
 
 // Eating and drinking -----------------------------------------------------------------------------------
