@@ -505,8 +505,8 @@ TEST_F(CateSceneTest, RotateTurnsOnlyANewestToppingByTenDegrees)
     choose(7, 3);
     tap(onCake(0, 0));
     ve::Node* topping = newest();
+    // A second press while the first turn still runs adds its own ten degrees.
     press(CateScene::BtnRotate);
-    advance(0.2f);
     press(CateScene::BtnRotate);
     advance(0.2f);
     EXPECT_NEAR(topping->getRotation(), 20, 1e-3);
