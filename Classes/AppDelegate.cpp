@@ -9,6 +9,7 @@
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
+#include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 
 namespace {
@@ -79,6 +80,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     for (const char* path : kSearchPaths)
         files->addSearchPath(path);
 
+    // A scene is built in the touch handler that leaves the last one: its pictures decode on other threads
+    // while the fade-out runs, instead of holding that frame up.
+    ve::TextureCache::getInstance()->setBackgroundDecoding(true);
     registerGameStateDump();
     director->runWithScene(MainScene::scene());
     return true;

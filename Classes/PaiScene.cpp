@@ -1,7 +1,6 @@
 #include "PaiScene.h"
 
 #include "AnimatePacker.h"
-#include "ControlPotentiometer.h"
 #include "SceneHelpers.h"
 #include "StrokeCanvas.h"
 #include "shared.h"
@@ -94,7 +93,7 @@ PaiScene* PaiScene::create()
 }
 
 PaiScene::PaiScene()
-    : KitchenLayer(kMusic), m_pBrush(ve::Sprite::create()), m_pItemArray(ve::Array::create()),
+    : KitchenLayer(kMusic, Oven::kPie), m_pBrush(ve::Sprite::create()), m_pItemArray(ve::Array::create()),
       m_pToppingArray(ve::Array::create()), m_pCreamArray(ve::Array::create())
 {
     m_pBrush->retain();
@@ -218,8 +217,7 @@ void PaiScene::moveToppingsOnto(ve::Node* pieSprite)
 
 void PaiScene::initOven()
 {
-    m_oven.build(m_pOvenNode, this, static_cast<Control::Handler>(&PaiScene::rotateValueChanged),
-                 [this] { scheduleUpdate(); });
+    buildOven(m_pOvenNode);
     ve::Sprite* tray = m_oven.getTray();
     if (!tray)
         return;
@@ -607,29 +605,6 @@ void PaiScene::rotate(bool back)
 }
 
 // The oven --------------------------------------------------------------------------------------------------
-
-void PaiScene::rotateValueChanged(ve::Ref*, Control::EventType)
-{
-    m_oven.clampKnob();
-}
-
-void PaiScene::update(float)
-{
-    if (!m_oven.watchKnob())
-        return;
-    schedule(&PaiScene::countDown, Oven::kTickInterval);
-    unscheduleUpdate();
-    m_oven.switchOn();
-}
-
-void PaiScene::countDown(float)
-{
-    if (m_oven.isTimeUp()) {
-        unschedule(&PaiScene::countDown);
-        rotateDone();
-    }
-    m_oven.runDown();
-}
 
 void PaiScene::rotateDone()
 {

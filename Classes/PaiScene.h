@@ -5,10 +5,8 @@
 //   3. Cream: strokes painted on the baked pie with a brush, and cream decorations placed, dragged and turned;
 //      the eat button keeps a snapshot of the pie with everything on it for the table.
 // Moving on slides the finished step's node off to the left, builds the next step and drops the old node.
-#include "Control.h"
 #include "ItemPicker.h"
 #include "KitchenLayer.h"
-#include "Oven.h"
 
 #include "ve/math/Rect.h"
 #include "ve/math/Vec2.h"
@@ -58,11 +56,8 @@ public:
     // Turns the newest cream decoration, or the newest topping, by 10 degrees; strokes never turn.
     void rotate(bool back);
 
-    // The oven of step 2.
-    void rotateValueChanged(ve::Ref* sender, Control::EventType event);
-    void update(float dt) override;
-    void countDown(float dt);
-    void rotateDone();
+    // The oven of step 2 is done: the pie and its toppings baked, the next button shown.
+    void rotateDone() override;
 
     // The kitchen's state, read by the tests.
     int m_nStage = 1;
@@ -85,7 +80,6 @@ public:
     ve::Array* m_pCreamArray = nullptr;   // retained: decorations and finished strokes, in the order made
     std::vector<int> m_vToppingIndexes;   // the picker index of each topping
     ItemPicker m_picker;
-    Oven m_oven{Oven::kPie};
 
 private:
     PaiScene();

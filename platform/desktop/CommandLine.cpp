@@ -63,6 +63,7 @@ std::string commandLineUsage(const std::string& program)
            ")\n"
            "  --stats              log frame-time and draw-call figures at exit\n"
            "  --first-frame-exit   draw the first frame and exit\n"
+           "  --paced              scripted frames keep to the frame interval instead of running flat out\n"
            "\n"
            "Script commands, one a line, points in design coordinates with the origin at the bottom left:\n"
            "  tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | frames N\n"
@@ -107,10 +108,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             result.message = program + " " VELMORA_VERSION "\n";
             return result;
         }
-        if (arg == "--fullscreen" || arg == "--headless" || arg == "--stats" || arg == "--first-frame-exit") {
+        if (arg == "--fullscreen" || arg == "--headless" || arg == "--stats" || arg == "--first-frame-exit" ||
+            arg == "--paced") {
             bool& target = arg == "--fullscreen" ? options.fullscreen
                            : arg == "--headless" ? options.headless
                            : arg == "--stats"    ? options.stats
+                           : arg == "--paced"    ? options.paced
                                                  : options.firstFrameExit;
             if (!flag(target))
                 return fail(program, arg + " takes no value");

@@ -25,6 +25,19 @@ ve::Color4B texel(const std::vector<std::uint8_t>& pixels, int width, int x, int
     return {p[0], p[1], p[2], p[3]};
 }
 
+// The snapshot drawn alone into a 100 x 100 target, lower-left corner first.
+std::vector<std::uint8_t> drawnAlone(ve::Sprite* snapshot)
+{
+    ve::RefPtr<ve::RenderTexture> target(ve::RenderTexture::create(100, 100));
+    if (!target)
+        return {};
+    snapshot->setPosition(50, 50);
+    target->beginWithClear(0, 0, 0, 0);
+    snapshot->visit();
+    target->end();
+    return target->readPixels();
+}
+
 } // namespace
 
 class SharedStateTest : public GameFixture {
@@ -53,13 +66,8 @@ TEST_F(SharedStateTest, SnapshotShowsTheDishUprightCutToItsBox)
     EXPECT_EQ(snapshot->getContentSize(), ve::Size(100, 100));
     EXPECT_EQ(snapshot->getParent(), nullptr);
 
-    ve::RefPtr<ve::RenderTexture> target(ve::RenderTexture::create(100, 100));
-    ASSERT_TRUE(target);
-    snapshot->setPosition(50, 50);
-    target->beginWithClear(0, 0, 0, 0);
-    snapshot->visit();
-    target->end();
-    std::vector<std::uint8_t> pixels = target->readPixels();
+    std::vector<std::uint8_t> pixels = drawnAlone(snapshot);
+    ASSERT_EQ(pixels.size(), 100u * 100 * 4);
     EXPECT_EQ(texel(pixels, 100, 50, 90), kRed);
     EXPECT_EQ(texel(pixels, 100, 50, 10), kBlue);
 }
@@ -91,13 +99,8 @@ TEST_F(SharedStateTest, SnapshotOfADishCrossingAnEdgeIsTransparentOutsideTheWind
         ASSERT_NE(snapshot, nullptr) << c.edge;
         EXPECT_EQ(snapshot->getContentSize(), ve::Size(100, 100)) << c.edge;
 
-        ve::RefPtr<ve::RenderTexture> target(ve::RenderTexture::create(100, 100));
-        ASSERT_TRUE(target);
-        snapshot->setPosition(50, 50);
-        target->beginWithClear(0, 0, 0, 0);
-        snapshot->visit();
-        target->end();
-        std::vector<std::uint8_t> pixels = target->readPixels();
+        std::vector<std::uint8_t> pixels = drawnAlone(snapshot);
+        ASSERT_EQ(pixels.size(), 100u * 100 * 4) << c.edge;
         auto at = [&](ve::Vec2 p) { return texel(pixels, 100, static_cast<int>(p.x), static_cast<int>(p.y)); };
         EXPECT_EQ(at(c.outside), (ve::Color4B{0, 0, 0, 0})) << c.edge;
         EXPECT_EQ(at(c.inside), c.insideColour) << c.edge;

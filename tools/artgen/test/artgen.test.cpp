@@ -41,6 +41,13 @@ TEST(PackSheet, PlacesEveryFrameInsideTheSheetWithoutOverlap)
         EXPECT_LE(sheet.w, kMaxSheetSide) << c.what;
         EXPECT_LE(sheet.h, kMaxSheetSide) << c.what;
         ASSERT_EQ(sheet.frames.size(), frames.size()) << c.what;
+        int right = 0, top = 0;
+        for (const PackedFrame& f : sheet.frames) {
+            right = std::max(right, f.x + f.trimmed.w);
+            top = std::max(top, f.y + f.trimmed.h);
+        }
+        EXPECT_EQ(sheet.w, right) << c.what << ": no empty columns after the last frame";
+        EXPECT_EQ(sheet.h, top) << c.what << ": no empty rows above the last frame";
         for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
             const PackedFrame& a = sheet.frames[i];
             EXPECT_EQ(a.name, frames[i].name) << c.what << ": the plist keeps the atlas order";
