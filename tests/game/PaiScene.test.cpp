@@ -34,6 +34,7 @@ namespace {
 enum Tag {
     TagStepOne = 10,
     TagMenu = 13,
+    TagHome = 14,
     TagMusic = 15,
     TagNext = 16,
     TagUndo = 17,
@@ -529,6 +530,68 @@ TEST_F(PaiSceneWithoutContentTest, EveryStepBuildsAndTakesTouchesWithoutItsPictu
     m_pKitchen->menuCallback(nullptr);
     step(2);
 }
+
+// Where a node's content box lies in world points (no rotation on the way up).
+ve::Rect worldBox(ve::Node* node)
+{
+    const ve::Size& size = node->getContentSize();
+    ve::Vec2 a = node->convertToWorldSpace({0, 0});
+    ve::Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+class PaiSceneScreenTest : public PaiSceneTest, public ::testing::WithParamInterface<float> {
+protected:
+    void configure(ve::HostOptions& options) override { options.windowSize = ve::Size(GetParam(), 750); }
+};
+
+// On every screen width the game supports, the oven (the turkey's too: it is the same oven under the same
+// button bar) stands whole on the screen below the home button and the music switch, with its knob on it, and
+// the knob turns under a finger that circles the dial where it is drawn.
+TEST_P(PaiSceneScreenTest, TheOvenFitsBelowTheCornerButtonsAndItsKnobTurnsWhereItIsDrawn)
+{
+    ASSERT_NE(open(), nullptr);
+    next(1);
+    ve::Sprite* oven = m_pKitchen->m_oven.getOven();
+    ControlPotentiometer* knob = m_pKitchen->m_oven.getKnob();
+    ASSERT_TRUE(oven && knob && button(2, TagHome) && button(2, TagMusic));
+    const float width = GetParam();
+    const ve::Rect screen(0, 0, width, 750);
+    const ve::Rect box = worldBox(oven);
+    EXPECT_TRUE(screen.containsPoint(box.origin) && screen.containsPoint({box.getMaxX(), box.getMaxY()}))
+        << "oven at " << box.origin.x << ", " << box.origin.y << " size " << box.size.width << " x " << box.size.height;
+    for (int tag : {TagHome, TagMusic})
+        EXPECT_FALSE(box.intersectsRect(button(2, tag)->getBoundingBox())) << "the oven lies under button " << tag;
+    // The dial's picture is the knob's child at the back.
+    ve::Node* track = nullptr;
+    for (ve::Node* child : knob->getChildren())
+        if (child->getLocalZOrder() == 0)
+            track = child;
+    ASSERT_NE(track, nullptr);
+    const ve::Rect dial = worldBox(track);
+    EXPECT_TRUE(box.containsPoint(dial.origin) && box.containsPoint({dial.getMaxX(), dial.getMaxY()}));
+
+    // A quarter turn, from the top of the dial round to its right.
+    const ve::Vec2 centre(dial.getMidX(), dial.getMidY());
+    const float r = dial.size.width * 0.35f;
+    host().touchDown(1, centre + ve::Vec2(0, r));
+    step(1);
+    for (int i = 1; i <= 6; ++i) {
+        const float a = static_cast<float>(M_PI) / 2 * (1 - static_cast<float>(i) / 6);
+        host().touchMove(1, centre + ve::Vec2(std::cos(a) * r, std::sin(a) * r));
+        step(1);
+    }
+    EXPECT_TRUE(knob->isSelected());
+    EXPECT_NEAR(knob->getValue(), 0.25f, 0.05f);
+    host().touchUp(1, centre + ve::Vec2(r, 0));
+    step(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KitchenScreens, PaiSceneScreenTest,
+                         ::testing::Values(854.0f, 1000.0f, 1136.0f, 1334.0f, 2048.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "Width" + std::to_string(static_cast<int>(info.param));
+                         });
 
 // Read back at the game's own window size, one pixel a design point.
 class PaiSceneRunTest : public PaiSceneTest {

@@ -745,7 +745,10 @@ TEST_F(TurkeySceneTest, TheOvenCarriesTheTurkeyOverAndIdlesWithTheDoorClosed)
     EXPECT_EQ(oven->getPosition(), ve::Vec2(win().width / 2, win().height / 2));
     ASSERT_NE(knob(), nullptr);
     EXPECT_EQ(knob()->getTag(), 37);
-    EXPECT_EQ(knob()->getPosition(), ve::Vec2(820 - 85 - 20, 640 - 170 - 50));
+    const ve::Size& ovenSize = oven->getContentSize();
+    const ve::Size& knobSize = knob()->getContentSize();
+    EXPECT_EQ(knob()->getPosition(),
+              ve::Vec2(ovenSize.width - knobSize.width / 2 - 20, ovenSize.height - knobSize.height - 50));
     EXPECT_TRUE(shows(oven->getChildByTag(35), "onoff", 0));
     EXPECT_TRUE(shows(oven->getChildByTag(36), "doorOpen", 0));
     EXPECT_EQ(oven->getChildByTag(36)->getLocalZOrder(), 4);

@@ -212,7 +212,8 @@ TEST_P(MenuScreenTest, MenuFillsTheScreenWithEveryWidgetOnIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuScreenTest,
-                         ::testing::Values(ve::Size(1334, 750), ve::Size(1024, 768), ve::Size(1800, 750)),
+                         ::testing::Values(ve::Size(854, 750), ve::Size(1334, 750), ve::Size(1024, 768),
+                                           ve::Size(1800, 750), ve::Size(2048, 750)),
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.height));

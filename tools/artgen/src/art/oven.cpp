@@ -9,7 +9,13 @@ namespace artgen {
 
 namespace {
 
-constexpr int kOvenW = 820, kOvenH = 640;
+// The oven is drawn on an 820 x 640 plan and shown at kOvenScale, so that on the narrowest screens its top
+// stays below the home button and the music switch.
+constexpr int kPlanW = 820, kPlanH = 640;
+constexpr double kOvenScale = 0.85;
+constexpr int kOvenW = static_cast<int>(kPlanW * kOvenScale), kOvenH = static_cast<int>(kPlanH * kOvenScale);
+// The knob keeps to the oven's control panel.
+constexpr int kKnob = static_cast<int>(170 * kOvenScale);
 // The cooking space behind the door, in the oven picture (y down).
 constexpr double kCavityX0 = 60, kCavityX1 = 600, kCavityY0 = 90, kCavityY1 = 470;
 // The door covers the cavity with a frame around it; it hinges at its bottom edge.
@@ -246,26 +252,38 @@ void dialHand(cairo_t* cr, double w, double h)
     paint(cr, hex(0xfff0e0), Look{3, 0.1, 0, 0});
 }
 
+// Draws a picture of the oven's plan at the oven's scale.
+template <typename Draw> auto onPlan(Draw draw)
+{
+    return [draw](cairo_t* cr, double, double) {
+        cairo_scale(cr, kOvenScale, kOvenScale);
+        draw(cr);
+    };
+}
+
 } // namespace
 
 void addOven(Content& c)
 {
-    c.image("kaoxiang/kaoxiang.png", kOvenW, kOvenH, ovenBody);
+    c.image("kaoxiang/kaoxiang.png", kOvenW, kOvenH, onPlan([](cairo_t* cr) { ovenBody(cr, kPlanW, kPlanH); }));
     c.image("kaoxiang/kaopan1.png", 620, 330, trayBack);
     c.image("kaoxiang/kaopan2.png", 640, 110, trayFront);
-    c.image("kaoxiang/time.png", 170, 170, dial);
-    c.image("kaoxiang/rotate.png", 170, 170, dialHand);
+    c.image("kaoxiang/time.png", kKnob, kKnob, dial);
+    c.image("kaoxiang/rotate.png", kKnob, kKnob, dialHand);
 
     Atlas& atlas = c.atlas("animations/oven.plist");
     std::vector<std::string> doorFrames;
     const double angles[] = {0, 13, 26, 39, 52, 65, 78, 90};
     for (int i = 0; i < 8; ++i) {
         const std::string name = fmt("kaoxiang_door%02d.png", i + 1);
-        atlas.frame(name, kOvenW, kOvenH, [a = angles[i]](cairo_t* cr, double, double) { door(cr, a); });
+        atlas.frame(name, kOvenW, kOvenH, onPlan([a = angles[i]](cairo_t* cr) { door(cr, a); }));
         doorFrames.push_back(name);
     }
-    atlas.frame("kaoxiang_light_off.png", 500, 70, [](cairo_t* cr, double w, double h) { heater(cr, w, h, false); });
-    atlas.frame("kaoxiang_light_on.png", 500, 70, [](cairo_t* cr, double w, double h) { heater(cr, w, h, true); });
+    const int heaterW = static_cast<int>(500 * kOvenScale), heaterH = static_cast<int>(70 * kOvenScale);
+    atlas.frame("kaoxiang_light_off.png", heaterW, heaterH,
+                [](cairo_t* cr, double w, double h) { heater(cr, w, h, false); });
+    atlas.frame("kaoxiang_light_on.png", heaterW, heaterH,
+                [](cairo_t* cr, double w, double h) { heater(cr, w, h, true); });
 
     c.animations("animations/animations.xml")
         .plist("oven.plist")
