@@ -38,7 +38,7 @@ struct Place {
 // Menu buttons (the menu panel's row): turkey 275, pie 471, table 667, cake 863, juice 1059; home sits at
 // (1134, 700) in every place.
 const Place kPlaces[] = {
-    {"menu", "MainScene", "frames 2\n", 4, 0x485c9ed55079c518},
+    {"menu", "MainScene", "frames 2\n", 4, 0x8798f45476971c8c},
     {"turkey kitchen", "TurkeyScene",
      // Three ingredients into the pan, the stove on, a stir.
      "tap 275 240\nwait 1.5\ntap 100 650\ntap 100 530\ntap 100 410\nwait 0.5\ntap 914 276\nwait 0.3\n"
@@ -62,7 +62,7 @@ const Place kPlaces[] = {
      10, 0xaaac37fd5d5f184f},
     {"table", "EatScene",
      // Nothing served, as no kitchen was finished; the children's idle animation comes after 5 s.
-     "tap 1134 700\nwait 1.5\ntap 667 260\nwait 6\n", 10, 0x7847931c006af719},
+     "tap 1134 700\nwait 1.5\ntap 667 260\nwait 6\n", 10, 0xe3b6ccbc55f35bb6},
 };
 
 // Every number to a whole point, so that the hash does not hang on the last bits of a float.
