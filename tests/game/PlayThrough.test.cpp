@@ -38,7 +38,7 @@ struct Place {
 // Menu buttons (the menu panel's row): turkey 275, pie 471, table 667, cake 863, juice 1059; home sits at
 // (1134, 700) in every place.
 const Place kPlaces[] = {
-    {"menu", "MainScene", "frames 2\n", 4, 0x8798f45476971c8c},
+    {"menu", "MainScene", "frames 2\n", 4, 0xc19fc716a9529073},
     {"turkey kitchen", "TurkeyScene",
      // Three ingredients into the pan, the stove on, a stir.
      "tap 275 240\nwait 1.5\ntap 100 650\ntap 100 530\ntap 100 410\nwait 0.5\ntap 914 276\nwait 0.3\n"
