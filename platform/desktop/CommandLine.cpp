@@ -62,6 +62,9 @@ std::string commandLineUsage(const std::string& program)
            ")\n"
            "  --stats              log frame-time and draw-call figures at exit\n"
            "  --first-frame-exit   draw the first frame and exit\n"
+           "  --monkey EVENTS      send EVENTS random touches, presses and app switches over every scene and\n"
+           "                       exit (3 when the game logged an error or a place was not reached)\n"
+           "  --seed N             the monkey's random seed (default 1)\n"
            "\n"
            "Script commands, one a line, points in design coordinates with the origin at the bottom left:\n"
            "  tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | frames N\n"
@@ -115,7 +118,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 return fail(program, arg + " takes no value");
             continue;
         }
-        if (arg == "--size" || arg == "--assets" || arg == "--data-dir" || arg == "--script" || arg == "--clock") {
+        if (arg == "--size" || arg == "--assets" || arg == "--data-dir" || arg == "--script" || arg == "--clock" ||
+            arg == "--monkey" || arg == "--seed") {
             if (!takeValue() || value.empty())
                 return fail(program, arg + " needs a value");
             if (arg == "--size") {
@@ -126,6 +130,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 if (!parseInt(value, seconds))
                     return fail(program, "--clock wants whole seconds, not '" + value + "'");
                 options.clockSeconds = seconds;
+            } else if (arg == "--monkey") {
+                long long events = 0;
+                if (!parseInt(value, events) || events < 1)
+                    return fail(program, "--monkey wants a number of events (1 or more), not '" + value + "'");
+                options.monkeyEvents = events;
+            } else if (arg == "--seed") {
+                long long seed = 0;
+                if (!parseInt(value, seed) || seed < 0 || seed > 0xffffffffLL)
+                    return fail(program, "--seed wants a whole number from 0 to 4294967295, not '" + value + "'");
+                options.monkeySeed = static_cast<std::uint32_t>(seed);
             } else {
                 (arg == "--assets"     ? options.assetsDir
                  : arg == "--data-dir" ? options.dataDir

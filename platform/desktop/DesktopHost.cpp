@@ -9,6 +9,7 @@
 #include "ve/platform/Application.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
+#include "ve/platform/Monkey.h"
 #include "ve/platform/ScriptRunner.h"
 #include "ve/render/GL.h"
 #include "ve/render/Image.h"
@@ -127,7 +128,7 @@ bool DesktopHost::start(Application& app)
         files->setWritablePath(m_options.dataDir);
     if (m_options.clockSeconds)
         Clock::inject(m_options.clockSeconds);
-    else if (!m_options.scriptPath.empty())
+    else if (!m_options.scriptPath.empty() || m_options.monkeyEvents > 0)
         Clock::inject(HostOptions::kDefaultScriptClock);
 
     // A headless run has no one to listen: sound goes to SDL's silent driver, unless the caller chose one.
@@ -179,6 +180,8 @@ int DesktopHost::run(Application& app)
         step(1);
     } else if (!m_options.scriptPath.empty()) {
         code = ScriptRunner(*this).runFile(m_options.scriptPath);
+    } else if (m_options.monkeyEvents > 0) {
+        code = Monkey(*this, app.getMonkeyGuide(), m_options.monkeySeed).run(m_options.monkeyEvents);
     } else {
         runLoop();
     }
@@ -578,7 +581,7 @@ void DesktopHost::shutdown()
         m_pApp = nullptr;
         m_bStarted = false;
     }
-    if (m_options.clockSeconds || !m_options.scriptPath.empty())
+    if (m_options.clockSeconds || !m_options.scriptPath.empty() || m_options.monkeyEvents > 0)
         Clock::inject(std::nullopt);
     if (m_bVideoInitialised) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -20,12 +20,16 @@ struct HostOptions {
     std::string dataDir;
     // Commands to run instead of the interactive loop.
     std::string scriptPath;
-    // Wall-clock seconds the game sees; scripted runs get kDefaultScriptClock when this is unset.
+    // Wall-clock seconds the game sees; scripted and monkey runs get kDefaultScriptClock when this is unset.
     std::optional<std::int64_t> clockSeconds;
     // Logs a frame-time and draw-call summary at exit.
     bool stats = false;
     // Draws one frame and exits with 0.
     bool firstFrameExit = false;
+    // Runs the monkey (random input over every place of the game) for this many events instead of the
+    // interactive loop; zero runs no monkey. Its random draws start from the seed.
+    long long monkeyEvents = 0;
+    std::uint32_t monkeySeed = 1;
 
     static constexpr std::int64_t kDefaultScriptClock = 1000000000; // 2001-09-09, any fixed value does
 };
