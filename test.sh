@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (under AddressSanitizer and UndefinedBehaviorSanitizer), then checks the
-# formatting of the tracked sources. With CI=true, compiler warnings are errors.
+# Sets up, builds and runs every test (under AddressSanitizer and UndefinedBehaviorSanitizer), runs each fuzz
+# target for a few seconds, then checks the formatting of the tracked sources. With CI=true, compiler warnings
+# are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,10 @@ failed=0
 # and keeps the leak checker from tracking dynamic TLS: with Mesa's libraries loaded it can be handed a bogus
 # block and its stop-the-world tracer crashes at exit after the test passed ("Tracer caught signal 11").
 ctest --preset test -j "$(nproc)" || failed=1
+
+# Every reader of outside data under libFuzzer for a few seconds each (clang; build/fuzz). Longer runs:
+# tests/fuzz/run.sh SECONDS [TARGET...].
+tests/fuzz/run.sh 5 || failed=1
 
 # Generated files live in the build tree and nothing third-party is vendored, so every tracked source is ours.
 git rev-parse --git-dir >/dev/null
