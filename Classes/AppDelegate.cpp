@@ -6,6 +6,7 @@
 
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Log.h"
+#include "ve/events/EventDispatcher.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
 #include "ve/scene/Director.h"
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr const char* kPreloadedEffects[] = {
-    "sound/dirnk.mp3",
+    "sound/drink.mp3",
     "sound/duzui01.mp3",
     "sound/duzui02.mp3",
     "sound/duzui03.mp3",
@@ -94,6 +95,7 @@ void AppDelegate::applicationWillEnterForeground()
 {
     ve::Director::getInstance()->startAnimation();
     ve::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    ve::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventForeground);
 }
 
 // The host's start-up hook: the application object lives until the process ends.

@@ -7,6 +7,10 @@
 
 class AppDelegate : public ve::Application {
 public:
+    // Raised as a custom event when the app comes back: going to the background stopped every effect, and a
+    // scene whose looping sound belongs to what is still going on starts it again.
+    static constexpr const char* kEventForeground = "velmora_foreground";
+
     AppDelegate();
     ~AppDelegate() override;
 

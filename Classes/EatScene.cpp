@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -314,21 +315,27 @@ void EatScene::addHujiaofenInTurkey(ve::Node* turkey, int i)
 void EatScene::menuCallback(ve::Ref* sender)
 {
     auto* node = dynamic_cast<ve::Node*>(sender);
-    if (!node)
+    // The table is left once: a later call in the same touch would build a scene only to throw it away.
+    if (!node || m_bLeaving)
         return;
+    std::function<ve::Scene*()> next;
     switch (node->getTag()) {
     case TagHome:
         ve::SimpleAudioEngine::getInstance()->stopAllEffects();
-        fadeTo(MainScene::scene());
+        next = MainScene::scene;
         break;
-    case TagCatePlate: fadeTo(CateScene::scene()); break;
+    case TagCatePlate: next = CateScene::scene; break;
     case 14:
     case 15:
-    case 16: fadeTo(JuiceScene::scene()); break;
-    case TagPaiPlate: fadeTo(PaiScene::scene()); break;
-    case TagTurkeyPlate: fadeTo(TurkeyScene::scene()); break;
-    default: break;
+    case 16: next = JuiceScene::scene; break;
+    case TagPaiPlate: next = PaiScene::scene; break;
+    case TagTurkeyPlate: next = TurkeyScene::scene; break;
+    default: return;
     }
+    ve::Scene* scene = next();
+    // A scene that could not be built is logged by the fade; the table stays usable.
+    m_bLeaving = scene != nullptr;
+    fadeTo(scene);
 }
 
 void EatScene::menuToggleCallback(ve::Ref* sender)
@@ -444,6 +451,9 @@ void EatScene::eatFood(const ve::Vec2& location)
     };
     shared* state = shared::getInstance();
     for (const Dish& dish : dishes) {
+        // Once the touch has led away, the table is only waiting for the fade.
+        if (m_bLeaving)
+            return;
         ve::Node* clipper = getChildByTag(dish.clipperTag);
         ve::Node* plate = getChildByTag(dish.plateTag);
         if (!plate)

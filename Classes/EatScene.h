@@ -63,4 +63,6 @@ private:
     int m_nCateEatenCount = 0;
     int m_nTurkeyEatenCount = 0;
     bool m_bDrinking[3] = {false, false, false};
+    // A plate, a cup or home has started the fade away: nothing more bites or leads anywhere.
+    bool m_bLeaving = false;
 };

@@ -1,10 +1,12 @@
 #include "Oven.h"
 
 #include "AnimatePacker.h"
+#include "AppDelegate.h"
 #include "ControlPotentiometer.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Log.h"
+#include "ve/events/EventDispatcher.h"
 #include "ve/render/Animate.h"
 #include "ve/scene/Director.h"
 
@@ -47,6 +49,7 @@ ve::Sprite* Oven::build(ve::Node* stepNode, ve::Ref* target, Control::Handler on
     oven->setPosition(win.width / 2, win.height / 2);
     stepNode->addChild(oven, 2, m_config.nOvenTag);
     m_pOven = oven;
+    listenForForeground();
 
     if (m_config.bTrayFirst) {
         addTray();
@@ -62,6 +65,23 @@ ve::Sprite* Oven::build(ve::Node* stepNode, ve::Ref* target, Control::Handler on
         addLight();
     }
     return oven;
+}
+
+Oven::~Oven()
+{
+    ve::Director::getInstance()->getEventDispatcher()->removeEventListener(m_pForegroundListener.get());
+}
+
+void Oven::listenForForeground()
+{
+    ve::EventDispatcher* dispatcher = ve::Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListener(m_pForegroundListener.get());
+    m_pForegroundListener = ve::EventListenerCustom::create(AppDelegate::kEventForeground, [this](ve::EventCustom*) {
+        if (m_bWorking)
+            ve::SimpleAudioEngine::getInstance()->playEffect(kWorkingSound, true);
+    });
+    // Bound to the oven sprite: it hears nothing while the oven is off the screen, and goes with it.
+    dispatcher->addEventListenerWithSceneGraphPriority(m_pForegroundListener.get(), m_pOven.get());
 }
 
 void Oven::addTray()
@@ -162,6 +182,7 @@ void Oven::switchOn()
     audio->stopAllEffects();
     audio->playEffect(kWorkingSound, true);
     audio->playEffect(kCountdownSound);
+    m_bWorking = true;
 }
 
 bool Oven::isTimeUp()
@@ -181,6 +202,7 @@ void Oven::runDown()
 
 void Oven::playDoneSound()
 {
+    m_bWorking = false;
     ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     audio->stopAllEffects();
     audio->playEffect(kDoneSound);

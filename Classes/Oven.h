@@ -9,6 +9,7 @@
 #include "Control.h"
 
 #include "ve/base/RefPtr.h"
+#include "ve/events/EventListener.h"
 #include "ve/render/Sprite.h"
 
 #include <functional>
@@ -44,6 +45,9 @@ public:
     static constexpr float kTickInterval = 0.1f;
 
     explicit Oven(const Config& config) : m_config(config) {}
+    ~Oven();
+    Oven(const Oven&) = delete;
+    Oven& operator=(const Oven&) = delete;
 
     // Builds the oven into the step node (z 2), knob change handler registered for `target`. `scheduleStep`
     // runs at the point of building where the kitchen schedules its per-frame step. The oven sprite, or null
@@ -80,8 +84,12 @@ private:
     void addKnob(ve::Ref* target, Control::Handler onKnobChanged);
     void addLight();
     void addDoor();
+    void listenForForeground();
 
     Config m_config;
+    // From switching on to done: the working sound loops, and comes back with the app's foreground.
+    bool m_bWorking = false;
+    ve::RefPtr<ve::EventListenerCustom> m_pForegroundListener;
     // Retained so that a kitchen that leaves the step node behind cannot leave the oven dangling.
     ve::RefPtr<ve::Sprite> m_pOven;
 };

@@ -1,6 +1,7 @@
 #include "TurkeyScene.h"
 
 #include "AnimatePacker.h"
+#include "AppDelegate.h"
 #include "ControlPotentiometer.h"
 #include "SceneHelpers.h"
 #include "shared.h"
@@ -12,6 +13,8 @@
 #include "ve/base/Array.h"
 #include "ve/base/Clock.h"
 #include "ve/base/Log.h"
+#include "ve/events/EventDispatcher.h"
+#include "ve/events/EventListener.h"
 #include "ve/events/Touch.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/TextureCache.h"
@@ -128,6 +131,12 @@ bool TurkeyScene::init()
     initUI();
     initScrollViewS();
     setTouchEnabled(true);
+    // Seeded once per visit: the pepper dots past the fourth land on spots drawn one after the other.
+    srand48(static_cast<long>(ve::Clock::wallSeconds()));
+    // Going to the background stopped every effect; a stove still on starts its sounds again on return.
+    ve::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        ve::EventListenerCustom::create(AppDelegate::kEventForeground, [this](ve::EventCustom*) { resumeStove(); }),
+        this);
     return true;
 }
 
@@ -546,8 +555,7 @@ void TurkeyScene::onTouchMoved(ve::Touch* touch, ve::Event*)
     ve::Node* panSprite = pan();
     if (ve::Node* hand = getChildByTag(TagHand)) {
         hand->removeFromParent();
-        if (ve::Node* oil = panSprite ? panSprite->getChildByTag(TagOil) : nullptr)
-            oil->runAction(ve::Sequence::create({ve::FadeOut::create(1.0f), ve::RemoveSelf::create()}));
+        fadeOil();
     }
 
     ve::Node* spatula = getChildByTag(TagSpatula);
@@ -633,7 +641,17 @@ void TurkeyScene::pickUpSpatula(ve::Node* spatula, ve::Node* panSprite)
     ve::BezierConfig back{stroke.controlPoint2 - stroke.endPosition, stroke.controlPoint1 - stroke.endPosition,
                           -stroke.endPosition};
     ve::Sequence* once = ve::Sequence::create({ve::BezierBy::create(2.0f, stroke), ve::BezierBy::create(0, back)});
-    hand->runAction(ve::Sequence::create({ve::Repeat::create(once, 3), ve::RemoveSelf::create()}));
+    // A hint that runs out ends like one a stir takes away: the oil goes too.
+    hand->runAction(ve::Sequence::create(
+        {ve::Repeat::create(once, 3), ve::CallFunc::create([this] { fadeOil(); }), ve::RemoveSelf::create()}));
+}
+
+void TurkeyScene::fadeOil()
+{
+    ve::Node* panSprite = pan();
+    ve::Node* oil = panSprite ? panSprite->getChildByTag(TagOil) : nullptr;
+    if (oil && oil->getNumberOfRunningActions() == 0)
+        oil->runAction(ve::Sequence::create({ve::FadeOut::create(1.0f), ve::RemoveSelf::create()}));
 }
 
 // Frying ----------------------------------------------------------------------------------------------------
@@ -654,6 +672,16 @@ void TurkeyScene::switchStove(ve::Ref* sender)
         spatula->setVisible(true);
     ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     audio->playEffect(kPowerSound);
+    audio->playEffect(kStoveSound, true);
+    audio->playEffect(kStirSound, true);
+}
+
+void TurkeyScene::resumeStove()
+{
+    ve::MenuItemToggle* power = powerToggle();
+    if (!power || power->getSelectedIndex() != 1 || getNextIsVisible())
+        return;
+    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     audio->playEffect(kStoveSound, true);
     audio->playEffect(kStirSound, true);
 }
@@ -744,8 +772,11 @@ void TurkeyScene::clickHujiaoping()
     ve::Node* menu = stepMenu(m_pTrayNode);
     if (!menu)
         return;
-    if (ve::Node* shaker = menu->getChildByTag(TagPepperShaker))
-        shaker->runAction(ve::Sequence::create({ve::FadeIn::create(0.2f), ve::Show::create()}));
+    // The shaker shows from the start of its fade-in, from clear to opaque.
+    if (ve::Node* shaker = menu->getChildByTag(TagPepperShaker)) {
+        shaker->setOpacity(0);
+        shaker->runAction(ve::Sequence::create({ve::Show::create(), ve::FadeIn::create(0.2f)}));
+    }
     if (ve::Node* bottle = menu->getChildByTag(TagPepperBottle))
         bottle->setVisible(false);
 }
@@ -770,12 +801,9 @@ void TurkeyScene::addHujiaofenInTurkey(ve::Node* turkey, int index, bool count)
 {
     static const ve::Vec2 kOffsets[] = {{-100, 60}, {-140, 20}, {-100, 100}, {-100, 0}};
     long k = index;
-    // Past the first four, a dot lands on one of the four spots by a draw seeded with the clock's second,
-    // so dots of the same second land together.
-    if (m_nPepperCount > kSprinklesPerPickUp) {
-        srand48(static_cast<long>(ve::Clock::wallSeconds()));
+    // Past the first four, a dot lands on one of the four spots by the next draw.
+    if (m_nPepperCount > kSprinklesPerPickUp)
         k = lrand48() % 100;
-    }
     ve::Sprite* dot = turkey ? ve::Sprite::create("turkeyScene/hujiaofensheng.png") : nullptr;
     if (dot) {
         const ve::Size& size = turkey->getContentSize();

@@ -99,7 +99,11 @@ private:
     ve::Sprite* ovenTurkey() const;
     void pickItem(int index);
     void pickUpSpatula(ve::Node* spatula, ve::Node* pan);
+    // The oil in the pan fades out over a second and goes, once the hand hint has ended.
+    void fadeOil();
     void switchStove(ve::Ref* toggle);
+    // The stove's looping sounds again, when the app comes back while the stove is on.
+    void resumeStove();
     void finishFrying();
     // The pieces still on their way from the pan land in the turkey at once, before the pan goes.
     void landFlyingPieces();

@@ -300,6 +300,42 @@ TEST_F(EatSceneTest, EmptyPlatesCupsAndHomeLeadThroughAFadeToTheirScenes)
     }
 }
 
+// One touch leads to one scene: the first navigation wins, and nothing after it in that touch bites or leads on.
+// A cup laid over the turkey, and drags that start on an empty cup and end on a plate, would otherwise both
+// leave for the juice bar and bite the turkey (clearing it from the game state) or fade to the plate's kitchen.
+TEST_F(EatSceneTest, OneTouchLeadsToOneSceneAndNothingAfterTheFirstNavigationBites)
+{
+    struct Case {
+        const char* what;
+        bool cupOnTheTurkey;
+        std::function<ve::Vec2()> end;
+    };
+    const Case cases[] = {
+        {"a tap where a cup lies over the turkey", true, [this] { return worldCentre(dish(EatScene::TurkeyTag)); }},
+        {"a drag from an empty cup onto the turkey", false, [this] { return worldCentre(dish(EatScene::TurkeyTag)); }},
+        {"a drag from an empty cup onto a bare plate", false, [this] { return worldCentre(node(TagPaiPlate)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serveTurkey(1, 2);
+        ASSERT_NE(open(), nullptr);
+        ve::Vec2 end = c.end();
+        ve::Vec2 start = c.cupOnTheTurkey ? end : worldCentre(cup(0));
+        if (c.cupOnTheTurkey)
+            cup(1)->setPosition(end);
+        host().touchDown(1, start);
+        step(1);
+        host().touchMove(1, end);
+        host().touchUp(1, end);
+        step(1);
+        EXPECT_EQ(bites(EatScene::TurkeyTag), 0u);
+        advance(0.7f);
+        EXPECT_EQ(runningLayerName(), "JuiceScene");
+        EXPECT_TRUE(shared::getInstance()->m_bTurkeyDone) << "an unbitten turkey stays for the next visit";
+        shared::getInstance()->initTurkeyData();
+    }
+}
+
 TEST_F(EatSceneTest, MusicSwitchSilencesTheTablesTuneAndStartsFromTheSetting)
 {
     ASSERT_NE(open(), nullptr);

@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,6 +42,25 @@ bool shows(ve::Node* node, const char* animation, std::size_t index)
     auto* sprite = dynamic_cast<ve::Sprite*>(node);
     ve::SpriteFrame* frame = animationFrame(animation, index);
     return sprite && frame && sprite->isFrameDisplayed(frame);
+}
+
+// What lrand48 draws after srand48(seed), from a generator of its own so that the game's is left alone.
+std::vector<long> drawsAfterSeed(long seed, std::size_t count)
+{
+    unsigned short state[3] = {0x330E, static_cast<unsigned short>(seed & 0xffff),
+                               static_cast<unsigned short>((seed >> 16) & 0xffff)};
+    std::vector<long> draws;
+    for (std::size_t i = 0; i < count; ++i)
+        draws.push_back(nrand48(state));
+    return draws;
+}
+
+// How many different points there are among these.
+std::size_t distinct(std::vector<ve::Vec2> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](ve::Vec2 a, ve::Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    return static_cast<std::size_t>(std::unique(points.begin(), points.end()) - points.begin());
 }
 
 ve::Sprite* spriteAt(ve::Array* array, std::size_t index)
@@ -425,6 +446,67 @@ TEST_F(TurkeySceneTest, TheSpatulaOnceUpCapturesEveryTouchUntilTheStoveGoesOff)
     EXPECT_FLOAT_EQ(column()->getPositionY(), 11);
 }
 
+// The hint of three 2 s strokes, waited out without a stir, ends like one a stir takes away: the oil goes too.
+TEST_F(TurkeySceneTest, AHandHintThatRunsOutAlsoFadesTheOil)
+{
+    ASSERT_NE(open(), nullptr);
+    tapNode(power());
+    tapNode(spatula());
+    ASSERT_NE(m_pKitchen->getChildByTag(40), nullptr);
+    advance(5.9f);
+    ASSERT_NE(m_pKitchen->getChildByTag(40), nullptr);
+    ASSERT_NE(pan()->getChildByTag(26), nullptr);
+    EXPECT_EQ(pan()->getChildByTag(26)->getOpacity(), 255);
+    advance(0.2f);
+    EXPECT_EQ(m_pKitchen->getChildByTag(40), nullptr);
+    ASSERT_NE(pan()->getChildByTag(26), nullptr);
+    EXPECT_LT(pan()->getChildByTag(26)->getOpacity(), 255) << "fading";
+    advance(1.0f);
+    EXPECT_EQ(pan()->getChildByTag(26), nullptr);
+}
+
+// Going to the background stops every effect; coming back, what is still going on sounds again: the stove's
+// two loops while it is on, the oven's working loop while it counts down, and nothing once they are done.
+TEST_F(TurkeySceneTest, TheStoveAndTheOvenSoundAgainWhenTheAppComesBack)
+{
+    auto looping = [this] {
+        std::vector<std::string> files;
+        for (const ve::EffectState& effect : audio().effects)
+            if (effect.loop)
+                files.push_back(effect.file);
+        return files;
+    };
+    auto awayAndBack = [this] {
+        host().background();
+        step(1);
+        EXPECT_TRUE(audio().effects.empty());
+        host().foreground();
+        step(1);
+    };
+    const std::vector<std::string> stove = {"sound/turkey_work.mp3", "sound/turkey_chaocai.mp3"};
+    const std::vector<std::string> oven = {"sound/kaoxiang_work.mp3"};
+    ASSERT_NE(open(), nullptr);
+    pick({0});
+    tapNode(power());
+    ASSERT_EQ(looping(), stove);
+    awayAndBack();
+    EXPECT_EQ(looping(), stove);
+    tapNode(power());
+    awayAndBack();
+    EXPECT_TRUE(looping().empty()) << "the frying is done";
+
+    next(panMenu());
+    toStepThree();
+    turnKnob(36); // 2.5 s
+    ASSERT_EQ(looping(), oven);
+    awayAndBack();
+    EXPECT_EQ(looping(), oven);
+    advance(3.0f);
+    ASSERT_TRUE(eatButton()->isVisible());
+    awayAndBack();
+    EXPECT_TRUE(looping().empty()) << "the roast is done";
+}
+
 TEST_F(TurkeySceneTest, StepTwoShowsTheHalfSizePanAndTapsOneToFourMoveOnePieceTheFifthAllTheRest)
 {
     ASSERT_NE(open(), nullptr);
@@ -520,7 +602,10 @@ TEST_F(TurkeySceneTest, PiecesStillFlyingFromThePanWhenTheOvenOpensLandInTheTurk
     }
 }
 
-TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsFollowTheClock)
+// Each pick-up of the bottle shows the shaker fading in from clear; four sprinkles put it back. Dots 1 to 5 go
+// round the four spots; from the sixth on (count above 4) each takes the next draw of the generator seeded
+// once with the clock's second when the kitchen opened, so they spread over the spots, in the oven too.
+TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsSpreadByOneSeed)
 {
     ASSERT_NE(open(), nullptr);
     toStepTwo({0});
@@ -533,9 +618,9 @@ TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsFo
 
     const ve::Vec2 spots[] = {{-100, 60}, {-140, 20}, {-100, 100}, {-100, 0}};
     ve::Vec2 centre(520.0f / 2, 400.0f / 2);
-    auto dots = [this] {
+    auto dots = [](ve::Node* turkey) {
         std::vector<ve::Vec2> found;
-        for (ve::Node* child : rawTurkey()->getChildren())
+        for (ve::Node* child : turkey->getChildren())
             if (child->getContentDescription() == "turkeyScene/hujiaofensheng.png") {
                 EXPECT_EQ(child->getLocalZOrder(), 4);
                 found.push_back(child->getPosition());
@@ -543,11 +628,17 @@ TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsFo
         return found;
     };
 
-    for (int pickUp = 0; pickUp < 2; ++pickUp) {
+    for (int pickUp = 0; pickUp < 3; ++pickUp) {
+        SCOPED_TRACE(pickUp);
         tapNode(bottle);
         EXPECT_FALSE(bottle->isVisible());
-        advance(0.25f);
-        ASSERT_TRUE(shaker->isVisible());
+        EXPECT_TRUE(shaker->isVisible()) << "the shaker shows as it fades in";
+        EXPECT_LT(shaker->getOpacity(), 64);
+        advance(0.1f);
+        EXPECT_GT(shaker->getOpacity(), 64);
+        EXPECT_LT(shaker->getOpacity(), 255);
+        advance(0.15f);
+        EXPECT_EQ(shaker->getOpacity(), 255);
         for (int sprinkle = 0; sprinkle < 4; ++sprinkle) {
             EXPECT_TRUE(shaker->isVisible());
             tapNode(shaker);
@@ -557,18 +648,27 @@ TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsFo
         advance(0.25f);
         EXPECT_FALSE(shaker->isVisible());
     }
-    EXPECT_EQ(m_pKitchen->m_nPepperCount, 8);
+    EXPECT_EQ(m_pKitchen->m_nPepperCount, 12);
 
-    // Dots 1 to 5 go round the four spots; from the sixth on (count above 4) the spot is drawn from the
-    // generator seeded with the clock's second, so dots of the same second land together.
-    srand48(static_cast<long>(kClockSeconds));
-    ve::Vec2 drawn = centre + spots[(lrand48() % 100) % 4];
-    std::vector<ve::Vec2> placed = dots();
-    ASSERT_EQ(placed.size(), 8u);
+    std::vector<long> draws = drawsAfterSeed(static_cast<long>(kClockSeconds), 7 + 12);
+    std::vector<ve::Vec2> expected;
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(placed[i], centre + spots[i % 4]) << i;
-    for (std::size_t i = 5; i < 8; ++i)
-        EXPECT_EQ(placed[i], drawn) << i;
+        expected.push_back(centre + spots[i % 4]);
+    for (std::size_t i = 5; i < 12; ++i)
+        expected.push_back(centre + spots[(draws[i - 5] % 100) % 4]);
+    std::vector<ve::Vec2> placed = dots(rawTurkey());
+    EXPECT_EQ(placed, expected);
+    EXPECT_GE(distinct({placed.begin() + 5, placed.end()}), 3u) << "the drawn dots spread";
+
+    // The oven draws every one of the twelve again, from the same sequence.
+    toStepThree();
+    std::vector<ve::Vec2> inOven = dots(ovenTurkey());
+    ASSERT_EQ(inOven.size(), 12u);
+    std::vector<ve::Vec2> again;
+    for (std::size_t i = 0; i < 12; ++i)
+        again.push_back(centre + spots[(draws[7 + i] % 100) % 4]);
+    EXPECT_EQ(inOven, again);
+    EXPECT_EQ(distinct(inOven), 4u);
 }
 
 TEST_F(TurkeySceneTest, FoilIsOfferedOnce)

@@ -202,7 +202,7 @@ TEST_F(LayoutReaderTest, FaultsGiveOneLineNamingTheFileAndNoTree)
          "version: 2 is not supported (only 1)"},
         {R"({"format": "velmora-layout", "version": "1", "root": {"kind": "node"}})", "version: not an integer"},
         {R"({"format": "velmora-layout", "root": {"kind": "node"}})", "version: missing"},
-        {R"({"format": "cocos", "version": 1, "root": {"kind": "node"}})", "format: not \"velmora-layout\""},
+        {R"({"format": "sketch", "version": 1, "root": {"kind": "node"}})", "format: not \"velmora-layout\""},
         {R"({"format": "velmora-layout", "version": 1})", "root: missing"},
         {R"({"format": "velmora-layout", "version": 1, "root": {}, "extra": 1})", "document: unknown key \"extra\""},
         {doc(R"({"name": "root"})"), "root: no \"kind\""},

@@ -154,7 +154,7 @@ protected:
 TEST_F(LaunchWithoutSoundsTest, PreloadsTheTwentyEffectsInOrderBeforeTheSearchPathsAndTheMenu)
 {
     std::vector<std::string> expected;
-    for (const char* name : {"dirnk",
+    for (const char* name : {"drink",
                              "duzui01",
                              "duzui02",
                              "duzui03",

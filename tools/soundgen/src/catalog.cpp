@@ -11,13 +11,13 @@ namespace velmora::soundgen {
 namespace {
 using enum SoundKind;
 
-SoundRecipe effect(std::string_view name, double seconds, EffectRenderer render, std::string_view seed = {})
+SoundRecipe effect(std::string_view name, double seconds, EffectRenderer render)
 {
-    return {name, Effect, seconds, render, nullptr, seed.empty() ? name : seed};
+    return {name, Effect, seconds, render, nullptr, name};
 }
-SoundRecipe loop(std::string_view name, double seconds, EffectRenderer render, std::string_view seed = {})
+SoundRecipe loop(std::string_view name, double seconds, EffectRenderer render)
 {
-    return {name, LoopEffect, seconds, render, nullptr, seed.empty() ? name : seed};
+    return {name, LoopEffect, seconds, render, nullptr, name};
 }
 SoundRecipe music(std::string_view name, const TuneShape& shape, TuneRenderer render)
 {
@@ -59,9 +59,7 @@ const std::vector<SoundRecipe>& soundCatalog()
         effect("duzui01", 0.45, munchOnce),
         effect("duzui02", 0.7, munchTwice),
         effect("duzui03", 0.9, munchThrice),
-        // The start-up preload and the table use two spellings of the drinking sound; both files carry it.
         loop("drink", 1.2, drinkGulpLoop),
-        loop("dirnk", 1.2, drinkGulpLoop, "drink"),
         effect("smile01", 0.85, giggleHee),
         effect("smile02", 0.95, giggleHa),
         effect("smile03", 0.95, giggleHeeHi),

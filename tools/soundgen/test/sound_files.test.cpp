@@ -115,7 +115,6 @@ TEST(SoundCatalogue, HoldsExactlyTheFilesTheGameNames)
         {"cate_bgmusic", Music},
         {"juice_bgmusic", Music},
         {"eat_bgmusic", Music},
-        {"dirnk", LoopEffect},
         {"drink", LoopEffect},
         {"duzui01", Effect},
         {"duzui02", Effect},
