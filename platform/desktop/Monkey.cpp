@@ -32,6 +32,7 @@ constexpr std::size_t kErrorsKept = 10;
 // Events between two places of the guide's tour.
 constexpr int kTourEventsMin = 600;
 constexpr int kTourEventsMax = 2500;
+constexpr long long kProgressEvents = 100000;
 
 enum class Path { Still, Line, Circle };
 enum class End { Lift, Cancel, Never };
@@ -137,7 +138,15 @@ public:
         std::vector<std::string> places = m_pGuide ? m_pGuide->places() : std::vector<std::string>();
         std::size_t nextPlace = 0;
         long long nextTour = 0;
+        long long nextProgress = kProgressEvents;
         while (m_report.events < events && !m_host.isEnded()) {
+            if (m_report.events >= nextProgress) {
+                // A long run says how far it has got.
+                std::printf("monkey: %lld events, %lld frames, %lld errors\n", m_report.events, m_report.frames,
+                            m_report.errors);
+                std::fflush(stdout);
+                nextProgress += kProgressEvents;
+            }
             if (!places.empty() && m_report.events >= nextTour) {
                 liftEveryFinger();
                 ++m_report.tours;
