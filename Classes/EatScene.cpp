@@ -6,9 +6,13 @@
 #include "MainScene.h"
 #include "PaiScene.h"
 #include "SceneHelpers.h"
+#include "TablePhoto.h"
 #include "TurkeyScene.h"
 #include "shared.h"
 
+#include "ve/actions/ActionComposition.h"
+#include "ve/actions/InstantActions.h"
+#include "ve/actions/IntervalActions.h"
 #include "ve/actions/ProgressActions.h"
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Clock.h"
@@ -22,6 +26,7 @@
 #include "ve/render/SpriteFrameCache.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
+#include "ve/scene/LayerColor.h"
 #include "ve/scene/Scene.h"
 #include "ve/scene/TransitionFade.h"
 #include "ve/ui/Menu.h"
@@ -39,13 +44,21 @@ enum Tag {
     TagMenu = 10,
     TagHome = 11,
     TagMusic = 12,
+    TagCamera = 19,
     TagCatePlate = 13,
     TagCup1 = 14,
     TagPaiPlate = 17,
     TagTurkeyPlate = 18,
     TagChild1 = 100,
     TagJuiceBar1 = 106,
+    TagPhotoFlash = 110,
+    TagPhotoFailed = 111,
 };
+
+// Above the dishes (z 10) and everything else on the table.
+constexpr int kPhotoZ = 20;
+constexpr float kFlashSeconds = 0.4f;
+constexpr float kFailedNoteSeconds = 3.0f;
 
 constexpr int kCupTags[3] = {14, 15, 16};
 constexpr float kDrinkInterval = 0.1f;
@@ -228,11 +241,39 @@ void EatScene::initBtn()
         placeLeftOf(music, nullptr);
         m_pMenu->addChild(music, 0, TagMusic);
     }
-    if (ve::MenuItemImage* home =
-            createPictureButton("btn/main_btn.png", [this](ve::Ref* sender) { menuCallback(sender); })) {
+    ve::MenuItemImage* home =
+        createPictureButton("btn/main_btn.png", [this](ve::Ref* sender) { menuCallback(sender); });
+    if (home) {
         placeLeftOf(home, music);
         m_pMenu->addChild(home, 0, TagHome);
     }
+    if (ve::MenuItemImage* camera = createPictureButton("btn/camera_btn.png", [this](ve::Ref*) { takePhoto(); })) {
+        placeLeftOf(camera, home ? static_cast<ve::Node*>(home) : music);
+        m_pMenu->addChild(camera, 0, TagCamera);
+    }
+}
+
+void EatScene::takePhoto()
+{
+    ve::SimpleAudioEngine::getInstance()->playEffect("sound/shutter.mp3");
+    // The flash and the note of an earlier photo are not part of the table.
+    removeChildByTag(TagPhotoFlash);
+    removeChildByTag(TagPhotoFailed);
+    ve::Size win = ve::Director::getInstance()->getWinSize();
+    if (TablePhoto::save(this, m_pMenu).empty()) {
+        bool chinese = shared::getInstance()->getLanguage() == shared::Chinese;
+        if (ve::Sprite* note =
+                ve::Sprite::create(chinese ? "eatScene/photo_failed_ch.png" : "eatScene/photo_failed_en.png")) {
+            note->setPosition(win.width / 2, win.height / 2);
+            addChild(note, kPhotoZ, TagPhotoFailed);
+            note->runAction(ve::Sequence::create(
+                {ve::DelayTime::create(kFailedNoteSeconds), ve::FadeOut::create(0.5f), ve::RemoveSelf::create()}));
+        }
+        return;
+    }
+    ve::LayerColor* flash = ve::LayerColor::create({255, 255, 255, 255}, win.width, win.height);
+    addChild(flash, kPhotoZ, TagPhotoFlash);
+    flash->runAction(ve::Sequence::create({ve::FadeOut::create(kFlashSeconds), ve::RemoveSelf::create()}));
 }
 
 void EatScene::createClipper(_iTag tag)
@@ -348,9 +389,7 @@ void EatScene::menuToggleCallback(ve::Ref* sender)
 void EatScene::onEnter()
 {
     Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic(true);
-    audio->playBackgroundMusic("sound/eat_bgmusic.mp3", true);
+    startSceneMusic("sound/eat_bgmusic.mp3", true);
 }
 
 // Eating and drinking -----------------------------------------------------------------------------------

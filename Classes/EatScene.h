@@ -32,6 +32,9 @@ public:
     void addHujiaofenInTurkey(ve::Node* turkey, int i);
     void menuCallback(ve::Ref* sender);
     void menuToggleCallback(ve::Ref* sender);
+    // The camera button: a photo of the laid table into the pictures folder, with a shutter sound and a
+    // flash, or a note on screen when it cannot be saved.
+    void takePhoto();
 
     bool onTouchBegan(ve::Touch* touch, ve::Event* event) override;
     void onTouchMoved(ve::Touch* touch, ve::Event* event) override;

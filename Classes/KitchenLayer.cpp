@@ -9,7 +9,6 @@
 #include "ve/actions/InstantActions.h"
 #include "ve/actions/IntervalActions.h"
 #include "ve/audio/SimpleAudioEngine.h"
-#include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/TransitionFade.h"
 #include "ve/ui/MenuItemImage.h"
@@ -18,9 +17,7 @@
 void KitchenLayer::onEnter()
 {
     Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic();
-    audio->playBackgroundMusic(m_pMusic, true);
+    startSceneMusic(m_pMusic, false);
 }
 
 bool KitchenLayer::initKitchen()
@@ -30,13 +27,7 @@ bool KitchenLayer::initKitchen()
     for (int step = 1; step <= kStepCount; ++step)
         addChild(ve::Node::create(), 1, kFirstStepTag + step - 1);
 
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* background = ve::Sprite::create("kitchen.png")) {
-        background->setPosition(win.width / 2, win.height / 2);
-        const ve::Size& size = background->getContentSize();
-        background->setScale(win.width / size.width, win.height / size.height);
-        addChild(background, 0);
-    }
+    addWindowBackground(this, "kitchen.png");
     return true;
 }
 

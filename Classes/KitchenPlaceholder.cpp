@@ -5,7 +5,6 @@
 #include "shared.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
-#include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/TransitionFade.h"
 #include "ve/ui/Menu.h"
@@ -17,12 +16,7 @@ bool KitchenPlaceholder::initWithMusic(const char* track)
     if (!Layer::init())
         return false;
     m_pMusic = track;
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    if (ve::Sprite* bg = ve::Sprite::create("kitchen.png")) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        bg->setScale(win.width / bg->getContentSize().width, win.height / bg->getContentSize().height);
-        addChild(bg, 0);
-    }
+    addWindowBackground(this, "kitchen.png");
 
     ve::Menu* menu = ve::Menu::create();
     menu->setPosition(0, 0);
@@ -48,7 +42,5 @@ bool KitchenPlaceholder::initWithMusic(const char* track)
 void KitchenPlaceholder::onEnter()
 {
     Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic(true);
-    audio->playBackgroundMusic(m_pMusic, true);
+    startSceneMusic(m_pMusic, true);
 }

@@ -81,9 +81,7 @@ bool MainScene::init()
 void MainScene::onEnter()
 {
     Layer::onEnter();
-    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
-    audio->stopBackgroundMusic(true);
-    audio->playBackgroundMusic("sound/main_bgmusic.mp3", true);
+    startSceneMusic("sound/main_bgmusic.mp3", true);
     if (GoogleAdmob* admob = PluginManager::getIntance()->getGoogleAdmob())
         admob->showBanneAd();
 }

@@ -42,8 +42,21 @@ enum TurkeyTag {
     TurkeySpatula = 39,
 };
 
-const char* const kPlaces[] = {"menu",       "turkey kitchen",          "pie kitchen",     "cake studio", "juice bar",
-                               "meal table", "turkey kitchen: roasted", "meal table: full"};
+// The cake studio's pickers and the categories the tour decorates with.
+enum CateTag { CateLeftScroll = 22, CateRightScroll = 24 };
+constexpr int kCateDollops = 4;
+constexpr int kCateThinCream = 5;
+constexpr int kCateToppings = 7;
+
+const char* const kPlaces[] = {"menu",
+                               "turkey kitchen",
+                               "pie kitchen",
+                               "cake studio",
+                               "juice bar",
+                               "meal table",
+                               "turkey kitchen: roasted",
+                               "cake studio: decorated",
+                               "meal table: full"};
 
 template <class T> T* runningLayer()
 {
@@ -105,8 +118,8 @@ std::string MonkeyTour::describeState()
                                       : "turkey kitchen: step " + std::to_string(kitchen->m_nStage);
     if (runningLayer<PaiScene>())
         return "pie kitchen";
-    if (runningLayer<CateScene>())
-        return "cake studio";
+    if (CateScene* studio = runningLayer<CateScene>())
+        return studio->m_pCateItems && studio->m_pCateItems->count() > 0 ? "cake studio: decorated" : "cake studio";
     if (runningLayer<JuiceScene>())
         return "juice bar";
     if (runningLayer<EatScene>())
@@ -146,6 +159,8 @@ bool MonkeyTour::leadTo(const std::string& place, ve::MonkeyHands& hands)
         return toScene(MenuEat, hands);
     if (place == "turkey kitchen: roasted")
         return roastTurkey(hands);
+    if (place == "cake studio: decorated")
+        return decorateCake(hands);
     if (place == "meal table: full")
         return serveFullTable(hands);
     return false;
@@ -233,6 +248,65 @@ bool MonkeyTour::roastTurkey(ve::MonkeyHands& hands)
     hands.up(at(90));
     hands.wait(9.0f);
     return kitchen == runningLayer<TurkeyScene>() && turkeyRoasted(kitchen);
+}
+
+// Drags a picker's column 40 points a move until the item stands well inside its view, then taps the item.
+void MonkeyTour::choose(ve::Node* view, ve::Node* item, ve::MonkeyHands& hands)
+{
+    if (!view || !item)
+        return;
+    ve::Rect box = view->getBoundingBox();
+    auto inside = [&] {
+        float y = worldCentre(item).y;
+        return y > box.getMinY() + 80 && y < box.getMaxY() - 80;
+    };
+    for (int drag = 0; drag < 12 && !inside(); ++drag) {
+        const float dy = worldCentre(item).y <= box.getMinY() + 80 ? 40.0f : -40.0f;
+        ve::Vec2 at(box.getMidX(), dy > 0 ? box.getMinY() + 20 : box.getMaxY() - 20);
+        hands.down(at);
+        for (int move = 0; move < 15 && !inside(); ++move) {
+            hands.wait(1.0f / 60);
+            at.y += dy;
+            hands.move(at);
+        }
+        hands.up(at);
+        hands.wait(1.0f / 60);
+    }
+    press(item, hands);
+}
+
+// A decorated cake: a dollop of cream, a thin cream stroke across it and a topping, each chosen in the pickers
+// and put on with a tap or a stroke.
+bool MonkeyTour::decorateCake(ve::MonkeyHands& hands)
+{
+    if (!toScene(MenuCate, hands))
+        return false;
+    CateScene* studio = runningLayer<CateScene>();
+    if (!studio || !studio->m_pLeftItems || !studio->getCake())
+        return false;
+    auto pick = [&](int category, std::size_t item) {
+        if (static_cast<std::size_t>(category) < studio->m_pLeftItems->count())
+            choose(studio->getChildByTag(CateLeftScroll),
+                   static_cast<ve::Node*>(studio->m_pLeftItems->objectAtIndex(static_cast<std::size_t>(category))),
+                   hands);
+        if (studio->m_pRightItems && item < studio->m_pRightItems->count())
+            choose(studio->getChildByTag(CateRightScroll),
+                   static_cast<ve::Node*>(studio->m_pRightItems->objectAtIndex(item)), hands);
+    };
+    ve::Vec2 centre = worldCentre(studio->getCake());
+    pick(kCateDollops, 0);
+    hands.tap(centre + ve::Vec2(-60, 40));
+    pick(kCateThinCream, 0);
+    hands.down(centre + ve::Vec2(-100, -20));
+    for (int i = 1; i <= 6; ++i) {
+        hands.wait(1.0f / 60);
+        hands.move(centre + ve::Vec2(-100.0f + 25 * static_cast<float>(i), -20));
+    }
+    hands.up(centre + ve::Vec2(50, -20));
+    pick(kCateToppings, 4);
+    hands.tap(centre + ve::Vec2(40, 60));
+    hands.wait(0.3f);
+    return studio == runningLayer<CateScene>() && studio->m_pCateItems && studio->m_pCateItems->count() >= 2;
 }
 
 // Every dish on the table, as the kitchens leave them in the game state: the turkey with stuffing and pepper,

@@ -2,9 +2,31 @@
 
 #include "shared.h"
 
+#include "ve/audio/SimpleAudioEngine.h"
+#include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
+
+void startSceneMusic(const char* track, bool releaseOld)
+{
+    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
+    audio->stopBackgroundMusic(releaseOld);
+    audio->playBackgroundMusic(track, true);
+}
+
+ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture)
+{
+    ve::Sprite* background = ve::Sprite::create(picture);
+    if (!background)
+        return nullptr;
+    ve::Size win = ve::Director::getInstance()->getWinSize();
+    const ve::Size& size = background->getContentSize();
+    background->setPosition(win.width / 2, win.height / 2);
+    background->setScale(win.width / size.width, win.height / size.height);
+    parent->addChild(background, 0);
+    return background;
+}
 
 ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback)
 {

@@ -7,7 +7,14 @@
 namespace ve {
 class MenuItemImage;
 class MenuItemToggle;
+class Sprite;
 } // namespace ve
+
+// The scene's own music, looping, in place of what played before; `releaseOld` also lets the old track's data go.
+void startSceneMusic(const char* track, bool releaseOld);
+
+// A picture stretched over the whole window, added to `parent` at z 0; null when it is missing.
+ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture);
 
 // An empty scene holding one new layer made by T's factory; the scene stays empty when the layer cannot be made,
 // so that a scene change never receives null. Each scene class's own `scene()` returns this.

@@ -56,6 +56,7 @@ std::string commandLineUsage(const std::string& program)
            "  --headless           no display: draw into an off-screen surface of the window size\n"
            "  --assets DIR         resource root (default: the assets folder next to the executable)\n"
            "  --data-dir DIR       where the settings are written\n"
+           "  --pictures-dir DIR   where the table's photos go, in DIR/Velmora/ (default: the pictures folder)\n"
            "  --script FILE        run the commands in FILE instead of waiting for input, then exit\n"
            "  --clock SECONDS      wall-clock seconds the game sees (scripted runs default to " +
            std::to_string(HostOptions::kDefaultScriptClock) +
@@ -118,8 +119,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 return fail(program, arg + " takes no value");
             continue;
         }
-        if (arg == "--size" || arg == "--assets" || arg == "--data-dir" || arg == "--script" || arg == "--clock" ||
-            arg == "--monkey" || arg == "--seed") {
+        if (arg == "--size" || arg == "--assets" || arg == "--data-dir" || arg == "--pictures-dir" ||
+            arg == "--script" || arg == "--clock" || arg == "--monkey" || arg == "--seed") {
             if (!takeValue() || value.empty())
                 return fail(program, arg + " needs a value");
             if (arg == "--size") {
@@ -141,14 +142,19 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                     return fail(program, "--seed wants a whole number from 0 to 4294967295, not '" + value + "'");
                 options.monkeySeed = static_cast<std::uint32_t>(seed);
             } else {
-                (arg == "--assets"     ? options.assetsDir
-                 : arg == "--data-dir" ? options.dataDir
-                                       : options.scriptPath) = value;
+                (arg == "--assets"         ? options.assetsDir
+                 : arg == "--data-dir"     ? options.dataDir
+                 : arg == "--pictures-dir" ? options.picturesDir
+                                           : options.scriptPath) = value;
             }
             continue;
         }
         return fail(program, "unknown argument '" + arg + "'");
     }
+    // A player's own window keeps its size and full-screen choice from one run to the next; a scripted or
+    // headless run must play the same whatever the last player did.
+    options.rememberWindow =
+        !options.headless && options.scriptPath.empty() && !options.firstFrameExit && options.monkeyEvents == 0;
     return result;
 }
 

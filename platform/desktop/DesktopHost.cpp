@@ -11,6 +11,7 @@
 #include "ve/platform/GLViewDesktop.h"
 #include "ve/platform/Monkey.h"
 #include "ve/platform/ScriptRunner.h"
+#include "ve/platform/UserDefault.h"
 #include "ve/render/GL.h"
 #include "ve/render/Image.h"
 #include "ve/render/Renderer.h"
@@ -46,6 +47,13 @@ const char* kTag = "host";
 constexpr std::size_t kMaxFingers = 32;
 // A frame that took longer than this (a breakpoint, a suspended laptop) is not replayed as one big step.
 constexpr double kMaxFrameSeconds = 0.1;
+// The remembered window, kept in the settings beside the game's own.
+const char* kWindowWidthKey = "windowWidth";
+const char* kWindowHeightKey = "windowHeight";
+const char* kFullscreenKey = "fullscreen";
+// A remembered size outside these bounds (a corrupt or hand-edited file) is not used.
+constexpr int kMinRememberedSide = 200;
+constexpr int kMaxRememberedSide = 16384;
 
 DesktopHost* g_current = nullptr;
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -126,6 +134,10 @@ bool DesktopHost::start(Application& app)
     files->setResourceRoot(assets);
     if (!m_options.dataDir.empty())
         files->setWritablePath(m_options.dataDir);
+    if (!m_options.picturesDir.empty())
+        files->setPicturesPath(m_options.picturesDir);
+    else if (m_options.monkeyEvents > 0)
+        files->setPicturesPath(files->getWritablePath() + "monkey-pictures"); // not the player's own photos
     if (m_options.clockSeconds)
         Clock::inject(m_options.clockSeconds);
     else if (!m_options.scriptPath.empty() || m_options.monkeyEvents > 0)
@@ -154,6 +166,9 @@ bool DesktopHost::start(Application& app)
         }
     }
 
+    if (m_options.rememberWindow)
+        recallWindow();
+
     m_pApp = &app;
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
@@ -167,6 +182,8 @@ bool DesktopHost::start(Application& app)
     // Stepped frames run as fast as they can; the interactive loop chooses vsync for itself.
     if (GLViewDesktop* view = desktopView(); view && !view->isHeadless())
         SDL_GL_SetSwapInterval(0);
+    if (GLViewDesktop* view = desktopView())
+        m_szWindowed = view->isFullscreen() ? m_options.windowSize : view->getWindowSize();
     m_bStarted = true;
     return true;
 }
@@ -458,16 +475,28 @@ void DesktopHost::handleEvent(const SDL_Event& event)
             m_mFingerIds.erase(event.tfinger.fingerId);
         break;
     }
+    case SDL_KEYDOWN: {
+        SDL_Keycode key = event.key.keysym.sym;
+        bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+        if (!event.key.repeat && (key == SDLK_F11 || altEnter))
+            toggleFullscreen();
+        break;
+    }
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            if (view)
+            if (view) {
                 view->onWindowResized();
+                if (!view->isFullscreen())
+                    m_szWindowed = view->getWindowSize();
+            }
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: background(); break;
+        case SDL_WINDOWEVENT_HIDDEN: setWindowAway(m_bMinimised, true); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: foreground(); break;
+        case SDL_WINDOWEVENT_SHOWN: setWindowAway(m_bMinimised, false); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: setWindowAway(m_bUnfocused, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: setWindowAway(m_bUnfocused, false); break;
         case SDL_WINDOWEVENT_CLOSE: m_bCloseRequested = true; break;
         default: break;
         }
@@ -475,6 +504,52 @@ void DesktopHost::handleEvent(const SDL_Event& event)
     case SDL_QUIT: m_bCloseRequested = true; break;
     default: break;
     }
+}
+
+void DesktopHost::setWindowAway(bool& reason, bool away)
+{
+    reason = away;
+    // Restored but still without focus (or focused but still minimised) stays in the background.
+    if (m_bMinimised || m_bUnfocused)
+        background();
+    else
+        foreground();
+}
+
+bool DesktopHost::toggleFullscreen()
+{
+    GLViewDesktop* view = desktopView();
+    return view && view->setFullscreen(!view->isFullscreen());
+}
+
+void DesktopHost::recallWindow()
+{
+    UserDefault* settings = UserDefault::getInstance();
+    if (m_options.windowSize.width <= 0 || m_options.windowSize.height <= 0) {
+        int width = settings->getIntegerForKey(kWindowWidthKey, 0);
+        int height = settings->getIntegerForKey(kWindowHeightKey, 0);
+        auto fits = [](int side) { return side >= kMinRememberedSide && side <= kMaxRememberedSide; };
+        if (fits(width) && fits(height))
+            m_options.windowSize = {static_cast<float>(width), static_cast<float>(height)};
+        else if (width != 0 || height != 0)
+            VE_LOGW(kTag, "the remembered window size %d x %d is not used", width, height);
+    }
+    if (!m_options.fullscreen)
+        m_options.fullscreen = settings->getBoolForKey(kFullscreenKey, false);
+}
+
+void DesktopHost::rememberWindow()
+{
+    GLViewDesktop* view = desktopView();
+    if (!view)
+        return;
+    UserDefault* settings = UserDefault::getInstance();
+    if (m_szWindowed.width >= 1 && m_szWindowed.height >= 1) {
+        settings->setIntegerForKey(kWindowWidthKey, static_cast<int>(m_szWindowed.width));
+        settings->setIntegerForKey(kWindowHeightKey, static_cast<int>(m_szWindowed.height));
+    }
+    settings->setBoolForKey(kFullscreenKey, view->isFullscreen());
+    settings->flush();
 }
 
 void DesktopHost::background()
@@ -577,6 +652,8 @@ void DesktopHost::shutdown()
     m_mTouches.clear();
     m_pStatsDisplay.reset();
     if (m_pApp) {
+        if (m_options.rememberWindow)
+            rememberWindow();
         Director::getInstance()->reset();
         m_pApp = nullptr;
         m_bStarted = false;

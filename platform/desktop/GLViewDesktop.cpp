@@ -37,6 +37,7 @@ GLViewDesktop* GLViewDesktop::createWithRect(const std::string& title, Rect rect
         return nullptr;
     }
     view->m_strName = title;
+    view->m_bFullscreen = options.fullscreen;
     view->onWindowResized();
     view->m_bReady = true;
     view->autorelease();
@@ -150,6 +151,17 @@ void GLViewDesktop::makeCurrent()
         m_pHeadless->makeCurrent();
     else if (m_pWindow)
         SDL_GL_MakeCurrent(m_pWindow, static_cast<SDL_GLContext>(m_pContext));
+}
+
+bool GLViewDesktop::setFullscreen(bool fullscreen)
+{
+    if (m_pWindow && SDL_SetWindowFullscreen(m_pWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        VE_LOGE(kTag, "cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    m_bFullscreen = fullscreen;
+    onWindowResized();
+    return true;
 }
 
 Size GLViewDesktop::getWindowSize() const

@@ -18,14 +18,15 @@ CommandLine parse(std::vector<const char*> args)
 
 TEST(CommandLine, ReadsEveryOptionInBothForms)
 {
-    CommandLine cl = parse({"--headless", "--size", "800x600", "--assets=/a", "--data-dir", "/d", "--script=s.txt",
-                            "--clock", "-5", "--stats", "--first-frame-exit", "--fullscreen"});
+    CommandLine cl = parse({"--headless", "--size", "800x600", "--assets=/a", "--data-dir", "/d", "--pictures-dir=/p",
+                            "--script=s.txt", "--clock", "-5", "--stats", "--first-frame-exit", "--fullscreen"});
     ASSERT_FALSE(cl.exitNow) << cl.message;
     const HostOptions& o = cl.options;
     EXPECT_TRUE(o.headless && o.stats && o.firstFrameExit && o.fullscreen);
     EXPECT_EQ(o.windowSize, (Size{800, 600}));
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.picturesDir, "/p");
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.clockSeconds, -5);
 
@@ -33,6 +34,23 @@ TEST(CommandLine, ReadsEveryOptionInBothForms)
     EXPECT_FALSE(plain.exitNow);
     EXPECT_FALSE(plain.options.headless || plain.options.clockSeconds);
     EXPECT_EQ(plain.options.windowSize, Size{});
+}
+
+TEST(CommandLine, OnlyAnInteractiveWindowRemembersItsSize)
+{
+    struct Case {
+        std::vector<const char*> args;
+        bool remembers;
+    };
+    for (const Case& c : std::vector<Case>{{{}, true},
+                                           {{"--size", "900x600", "--fullscreen"}, true},
+                                           {{"--headless"}, false},
+                                           {{"--script", "s.txt"}, false},
+                                           {{"--first-frame-exit"}, false}}) {
+        CommandLine cl = parse(c.args);
+        ASSERT_FALSE(cl.exitNow) << cl.message;
+        EXPECT_EQ(cl.options.rememberWindow, c.remembers) << (c.args.empty() ? "(no arguments)" : c.args[0]);
+    }
 }
 
 TEST(CommandLine, HelpAndVersionExitAtOnceWithZero)

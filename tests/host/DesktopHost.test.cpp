@@ -5,6 +5,7 @@
 #include "ve/platform/DesktopHost.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
+#include "ve/platform/UserDefault.h"
 #include "ve/scene/Director.h"
 
 #include <SDL.h>
@@ -166,7 +167,8 @@ TEST(DesktopHost, BackgroundAndForegroundNoticesAlternate)
         Uint8 leave, back;
     };
     for (Case c : {Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
-                   Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+                   Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                   Case{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
         ProbeApp app;
         DesktopHost host(headless());
         ASSERT_TRUE(host.start(app));
@@ -187,6 +189,123 @@ TEST(DesktopHost, BackgroundAndForegroundNoticesAlternate)
         host.step(1);
         EXPECT_EQ(Director::getInstance()->getTotalFrames(), 3u);
     }
+}
+
+TEST(DesktopHost, AMinimisedWindowResumesOnlyOnceItIsBackAndFocused)
+{
+    ProbeApp app;
+    DesktopHost host(headless());
+    ASSERT_TRUE(host.start(app));
+    host.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    host.handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_EQ(app.backgrounds, 1);
+    host.handleEvent(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_TRUE(host.isInBackground()) << "restored but another window has the focus";
+    EXPECT_EQ(app.foregrounds, 0);
+    host.handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(host.isInBackground());
+    EXPECT_EQ(app.foregrounds, 1);
+}
+
+TEST(DesktopHost, F11AndAltEnterToggleFullScreen)
+{
+    ProbeApp app;
+    DesktopHost host(headless());
+    ASSERT_TRUE(host.start(app));
+    auto* view = dynamic_cast<GLViewDesktop*>(Director::getInstance()->getOpenGLView());
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        bool toggles;
+    };
+    bool fullscreen = false;
+    for (Case c : {Case{SDLK_F11, KMOD_NONE, 0, true}, Case{SDLK_F11, KMOD_NONE, 1, false},
+                   Case{SDLK_RETURN, KMOD_LALT, 0, true}, Case{SDLK_KP_ENTER, KMOD_RALT, 0, true},
+                   Case{SDLK_RETURN, KMOD_NONE, 0, false}, Case{SDLK_F10, KMOD_NONE, 0, false}}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.key;
+        e.key.keysym.mod = c.mod;
+        e.key.repeat = c.repeat;
+        host.handleEvent(e);
+        fullscreen ^= c.toggles;
+        EXPECT_EQ(view->isFullscreen(), fullscreen)
+            << SDL_GetKeyName(c.key) << " mod " << c.mod << " repeat " << int(c.repeat);
+    }
+}
+
+TEST(DesktopHost, TheWindowKeepsItsSizeAndFullScreenInTheSettingsBesideTheGames)
+{
+    TempDir data;
+    HostOptions options = headless();
+    options.dataDir = data.path();
+    options.rememberWindow = true;
+    {
+        ProbeApp app;
+        DesktopHost host(options);
+        ASSERT_TRUE(host.start(app));
+        UserDefault::getInstance()->setBoolForKey("musicEnable", false);
+        UserDefault::getInstance()->flush();
+        auto* view = dynamic_cast<GLViewDesktop*>(Director::getInstance()->getOpenGLView());
+        view->setFrameSize({1000, 600});
+        host.handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+        EXPECT_EQ(Director::getInstance()->getWinSize(), (Size{1250, 750})) << "the visible width follows the window";
+        EXPECT_TRUE(host.toggleFullscreen());
+        // Full screen resizes the window again; the size to come back to is the one before.
+        view->setFrameSize({1920, 1080});
+        host.handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    }
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("windowWidth"), 1000);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("windowHeight"), 600);
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("fullscreen"));
+    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey("musicEnable", true)) << "the game's settings stay";
+    UserDefault::destroyInstance();
+
+    struct Case {
+        const char* what;
+        int width, height;
+        Size commandLine;
+        Size opens;
+        int warnings;
+    };
+    for (Case c : {Case{"the last size", 1000, 600, {}, {1000, 600}, 0},
+                   Case{"--size wins", 1000, 600, {854, 480}, {854, 480}, 0},
+                   Case{"a size no window can have", -5, 99999, {}, {1334, 750}, 1}}) {
+        UserDefault::getInstance()->setIntegerForKey("windowWidth", c.width);
+        UserDefault::getInstance()->setIntegerForKey("windowHeight", c.height);
+        UserDefault::getInstance()->flush();
+        UserDefault::destroyInstance();
+        HostOptions again = options;
+        again.windowSize = c.commandLine;
+        LogCapture log;
+        ProbeApp app;
+        DesktopHost host(again);
+        ASSERT_TRUE(host.start(app)) << c.what;
+        auto* view = dynamic_cast<GLViewDesktop*>(Director::getInstance()->getOpenGLView());
+        EXPECT_EQ(view->getFrameSize(), c.opens) << c.what;
+        EXPECT_TRUE(view->isFullscreen()) << c.what;
+        EXPECT_EQ(log.countTag("host"), static_cast<std::size_t>(c.warnings)) << c.what;
+    }
+
+    // A run that does not remember (scripted, headless) neither follows nor changes them.
+    UserDefault::destroyInstance();
+    {
+        HostOptions scripted = options;
+        scripted.rememberWindow = false;
+        ProbeApp app;
+        DesktopHost host(scripted);
+        ASSERT_TRUE(host.start(app));
+        auto* view = dynamic_cast<GLViewDesktop*>(Director::getInstance()->getOpenGLView());
+        EXPECT_EQ(view->getFrameSize(), (Size{1334, 750}));
+        EXPECT_FALSE(view->isFullscreen());
+        host.toggleFullscreen();
+    }
+    UserDefault::destroyInstance();
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("fullscreen"));
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("windowWidth"), -5);
 }
 
 TEST(DesktopHost, TouchesHeldWhenTheAppLeftDoNotHoldUpLaterOnes)

@@ -51,6 +51,8 @@ protected:
         m_options.headless = true;
         m_options.assetsDir = VELMORA_ASSETS_DIR;
         m_options.dataDir = m_dataDir.path();
+        // The table's camera never writes into the pictures folder of whoever runs the tests.
+        m_options.picturesDir = m_picturesDir.path();
         m_options.clockSeconds = kClockSeconds;
         configure(m_options);
         if (m_options.windowSize.width <= 0 || m_options.windowSize.height <= 0)
@@ -163,6 +165,7 @@ private:
     }
 
     TempDir m_dataDir;
+    TempDir m_picturesDir;
     ve::HostOptions m_options;
     std::unique_ptr<ve::DesktopHost> m_pHost;
     std::unique_ptr<AppDelegate> m_pApp;

@@ -203,12 +203,14 @@ RotateBy* RotateBy::reverse() const
 void RotateBy::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    m_fStart = target->getRotation();
+    m_fStart = m_fPrevious = target->getRotation();
 }
 
 void RotateBy::update(float t)
 {
-    m_pTarget->setRotation(m_fStart + m_fAngle * t);
+    m_fStart += m_pTarget->getRotation() - m_fPrevious;
+    m_fPrevious = m_fStart + m_fAngle * t;
+    m_pTarget->setRotation(m_fPrevious);
 }
 
 // Opacity and colour ----------------------------------------------------------------------------------------

@@ -10,9 +10,14 @@
 #include <iterator>
 #include <system_error>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace ve {
 
@@ -56,6 +61,48 @@ std::string homeDirectory()
     // A service started without HOME still has a passwd entry.
     const passwd* entry = ::getpwuid(::getuid());
     return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// What `xdg-user-dir NAME` prints, without its line end: run directly (no shell) with a fixed argument
+// vector, its input and errors on /dev/null. Empty when it cannot be run or fails.
+std::string xdgUserDir(const char* name)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "xdg-user-dir", argument = name;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    std::string out;
+    if (spawned == 0) {
+        char buffer[512];
+        for (;;) {
+            ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            if (out.size() < 4096) // a path, not a stream
+                out.append(buffer, static_cast<std::size_t>(n));
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            out.clear();
+    }
+    ::close(fds[0]);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
 }
 
 } // namespace
@@ -205,6 +252,26 @@ std::string FileUtils::getWritablePath() const
 void FileUtils::setWritablePath(const std::string& dir)
 {
     m_strWritablePath = dir;
+}
+
+std::string FileUtils::getPicturesPath() const
+{
+    if (!m_strPicturesPath.empty())
+        return withTrailingSlash(m_strPicturesPath);
+    auto folder = [](const std::string& path) {
+        return withTrailingSlash(std::filesystem::path(path).lexically_normal().string());
+    };
+    std::string home = homeDirectory();
+    std::string named = xdgUserDir("PICTURES");
+    // With no pictures folder configured, xdg-user-dir answers with the home folder itself.
+    if (isAbsolutePath(named) && folder(named) != folder(home))
+        return folder(named);
+    return folder(joinPath(home, "Pictures"));
+}
+
+void FileUtils::setPicturesPath(const std::string& dir)
+{
+    m_strPicturesPath = dir;
 }
 
 } // namespace ve

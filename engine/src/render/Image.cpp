@@ -6,7 +6,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace ve {
 
@@ -90,13 +94,11 @@ std::vector<unsigned char> Image::encodePNG(const std::uint8_t* rgba, int width,
     return out;
 }
 
-bool Image::saveToPNG(const std::string& path, const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
-                      bool premultiplied)
+std::vector<unsigned char> Image::encodePNG(const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
+                                            bool premultiplied)
 {
-    if (!rgba || width <= 0 || height <= 0) {
-        VE_LOGE(kTag, "cannot save an empty picture as \"%s\"", path.c_str());
-        return false;
-    }
+    if (!rgba || width <= 0 || height <= 0)
+        return {};
     std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> pixels(rowBytes * height);
     for (int row = 0; row < height; ++row) {
@@ -113,13 +115,34 @@ bool Image::saveToPNG(const std::string& path, const std::uint8_t* rgba, int wid
             target[i + 3] = static_cast<std::uint8_t>(a);
         }
     }
-    std::vector<unsigned char> bytes = encodePNG(pixels.data(), width, height);
-    std::FILE* file = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file && std::fclose(file) != 0)
-        written = false;
-    if (!written) {
-        VE_LOGE(kTag, "cannot write the picture \"%s\"", path.c_str());
+    return encodePNG(pixels.data(), width, height);
+}
+
+bool Image::saveToPNG(const std::string& path, const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
+                      bool premultiplied)
+{
+    if (!rgba || width <= 0 || height <= 0) {
+        VE_LOGE(kTag, "cannot save an empty picture as \"%s\"", path.c_str());
+        return false;
+    }
+    std::vector<unsigned char> bytes = encodePNG(rgba, width, height, bottomRowFirst, premultiplied);
+    const char* problem = bytes.empty() ? "the PNG encoder refused the pixels" : nullptr;
+    if (!problem) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) {
+            problem = std::strerror(errno);
+        } else {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                problem = std::strerror(errno);
+            if (std::fclose(file) != 0 && !problem)
+                problem = std::strerror(errno);
+            std::error_code error;
+            if (problem && std::filesystem::is_regular_file(path, error))
+                std::remove(path.c_str());
+        }
+    }
+    if (problem) {
+        VE_LOGE(kTag, "cannot write the picture \"%s\": %s", path.c_str(), problem);
         return false;
     }
     return true;

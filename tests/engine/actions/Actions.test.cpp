@@ -368,6 +368,19 @@ TEST_F(ActionsTest, MovesByStackWithOtherChangesOfThePosition)
     EXPECT_EQ(n->getPosition(), Vec2(1060, 60));
 }
 
+TEST_F(ActionsTest, RotationsByStackWithOtherChangesOfTheRotation)
+{
+    Node* n = addNode();
+    n->setRotation(0);
+    n->runAction(RotateBy::create(0.1f, 10));
+    step(2);
+    n->runAction(RotateBy::create(0.1f, 10));
+    step(2);
+    n->setRotation(n->getRotation() + 100);
+    step(10);
+    EXPECT_NEAR(n->getRotation(), 120, 1e-3);
+}
+
 TEST_F(ActionsTest, InstantActionsAndTheirReverses)
 {
     auto* n = addNode<FlippableNode>();

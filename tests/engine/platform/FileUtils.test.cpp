@@ -205,6 +205,38 @@ TEST_F(FileUtilsTest, WritablePathFollowsOptionThenEnvironmentThenXdgThenHome)
     }
 }
 
+TEST_F(FileUtilsTest, PicturesGoWhereTheUserNamedThemElseToHomePictures)
+{
+    TempDir home;
+    home.write("config/.keep", "");
+    ScopedEnv homeEnv("HOME", home.path().c_str());
+    ScopedEnv configEnv("XDG_CONFIG_HOME", home.file("config").c_str());
+    struct Case {
+        const char* label;
+        const char* userDirs; // null: no user-dirs.dirs
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nothing configured", nullptr, home.file("Pictures/")},
+        {"a folder of the user's naming", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home.file("Bilder/")},
+        {"the home folder itself is no pictures folder", "XDG_PICTURES_DIR=\"$HOME/\"\n", home.file("Pictures/")},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(home.file("config/user-dirs.dirs"));
+        if (c.userDirs)
+            home.write("config/user-dirs.dirs", c.userDirs);
+        EXPECT_EQ(m_pFiles->getPicturesPath(), c.expected) << c.label;
+    }
+    m_pFiles->setPicturesPath(home.file("chosen"));
+    EXPECT_EQ(m_pFiles->getPicturesPath(), home.file("chosen/"));
+    {
+        // Without the helper on the path there is still a folder to use.
+        ScopedEnv path("PATH", home.path().c_str());
+        m_pFiles->setPicturesPath("");
+        EXPECT_EQ(m_pFiles->getPicturesPath(), home.file("Pictures/"));
+    }
+}
+
 TEST_F(FileUtilsTest, AWritablePathThatCannotBeCreatedIsLoggedOnce)
 {
     m_root.write("blocker", "a file where a folder should be");

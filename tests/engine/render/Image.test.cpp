@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace ve;
 
@@ -79,4 +84,29 @@ TEST(Image, RefusesWhatIsNoPictureWithOneLine)
     EXPECT_EQ(log.countTag("image"), 1u);
     EXPECT_FALSE(Image::saveToPNG(dir.file("no/such/folder/x.png"), kPixels.data(), 2, 2, false, false));
     EXPECT_EQ(log.countTag("image"), 2u);
+}
+
+TEST(Image, AWriteThatStopsPartWayLeavesNoHalfFileBehind)
+{
+    TempDir dir;
+    const std::vector<std::uint8_t> noise = [] {
+        std::vector<std::uint8_t> pixels(64 * 64 * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+        return pixels;
+    }();
+    // A file-size limit below the picture's size stands in for a disk that fills up during the write.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    bool written = Image::saveToPNG(dir.file("half.png"), noise.data(), 64, 64, false, false);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(log.countTag("image"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("half.png")));
 }

@@ -70,6 +70,7 @@ const std::vector<SoundRecipe>& soundCatalog()
         effect("children03_ani01", 0.75, thirdChildGiggle),
         effect("children03_ani02", 0.6, thirdChildYay),
         effect("paishou", 1.35, childrenClap),
+        effect("shutter", 0.3, cameraShutter),
     };
     return catalog;
 }

@@ -49,5 +49,6 @@ Mono secondChildWow(Rng& rng, std::size_t frames);
 Mono thirdChildGiggle(Rng& rng, std::size_t frames);
 Mono thirdChildYay(Rng& rng, std::size_t frames);
 Mono childrenClap(Rng& rng, std::size_t frames);
+Mono cameraShutter(Rng& rng, std::size_t frames);
 
 } // namespace velmora::soundgen

@@ -84,6 +84,17 @@ Mono biteCrunch(Rng& rng, std::size_t frames)
     return out;
 }
 
+Mono cameraShutter(Rng& rng, std::size_t frames)
+{
+    Mono out(frames, 0.0f);
+    // The first curtain snaps open, its spring whirs, and the second curtain snaps shut.
+    place(out, impact({{2400.0, 0.004, 0.5}, {5200.0, 0.002, 0.3}}, 0.03, rng, 0.8, 6000.0), kOnset, 1.0, false);
+    place(out, grain(rng, 3000.0, 1.2, 0.03, 0.08), 0.01, 0.25, false);
+    place(out, impact({{1900.0, 0.005, 0.5}, {4600.0, 0.003, 0.3}}, 0.04, rng, 0.9, 5000.0), 0.09, 0.9, false);
+    fadeEdges(out, 0.0, 0.03);
+    return out;
+}
+
 Mono munchOnce(Rng& rng, std::size_t frames)
 {
     return munch(rng, frames, 1, kSecondChild * 0.8);

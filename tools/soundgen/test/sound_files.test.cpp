@@ -127,6 +127,7 @@ TEST(SoundCatalogue, HoldsExactlyTheFilesTheGameNames)
         {"kaoxiang_work", LoopEffect},
         {"longtou", Effect},
         {"paishou", Effect},
+        {"shutter", Effect},
         {"pourout", LoopEffect},
         {"power", Effect},
         {"putdown", Effect},

@@ -3,8 +3,8 @@
 // Bézier curve), scale, rotation, opacity and colour, plus a plain delay.
 //
 // "To" actions go from the value the target has when the action starts to the given value and end exactly
-// on it. "By" actions add to the value at start. Moves by are stackable: a change that something else
-// makes to the position while they run is kept, so two moves by at once add up.
+// on it. "By" actions add to the value at start. Moves and rotations by are stackable: a change that something
+// else makes to the position or rotation while they run is kept, so two of them at once add up.
 #include "ve/actions/Action.h"
 #include "ve/math/Color.h"
 #include "ve/math/Vec2.h"
@@ -110,6 +110,7 @@ private:
     RotateBy(float duration, float degrees);
     float m_fAngle;
     float m_fStart = 0;
+    float m_fPrevious = 0;
 };
 
 class FadeTo : public ActionInterval {

@@ -89,9 +89,13 @@ public:
     // Down at `from`, moves spread over the frames of `seconds`, up at `to`, one frame.
     void drag(Vec2 from, Vec2 to, float seconds);
 
-    // A window event as SDL reports it: mouse and finger input is queued for the next frame, window
-    // events resize the view or send the background and foreground notices, closing ends the loop.
+    // A window event as SDL reports it: mouse and finger input is queued for the next frame; F11 and
+    // Alt+Enter toggle full screen; resizing applies the design policy again; being minimised, hidden or
+    // losing the focus sends the background notice, and the foreground notice follows once the window is
+    // both back and focused again; closing ends the loop.
     void handleEvent(const SDL_Event& event);
+    // Full screen or back to the window; false when there is no view or the window refuses.
+    bool toggleFullscreen();
 
     // The background notice once, until the next foreground notice (and the other way round).
     void background();
@@ -114,6 +118,11 @@ private:
     void dispatch(int phase, Touch* touch);
     void drawStatsDisplay(float dt);
     int fingerTouchId(std::int64_t finger, bool create);
+    void setWindowAway(bool& reason, bool away);
+    // The window size and full-screen choice of the last run, from the settings, unless the command line
+    // gave them; and back into the settings at the end of the run.
+    void recallWindow();
+    void rememberWindow();
     void shutdown();
 
     HostOptions m_options;
@@ -121,7 +130,10 @@ private:
     bool m_bStarted = false;
     bool m_bVideoInitialised = false;
     bool m_bBackground = false;
+    bool m_bMinimised = false;
+    bool m_bUnfocused = false;
     bool m_bCloseRequested = false;
+    Size m_szWindowed;                // the window's size when it last was not full screen
     std::map<int, Touch*> m_mTouches; // retained
     std::unique_ptr<TouchQueue> m_pQueue;
     std::map<std::int64_t, int> m_mFingerIds;

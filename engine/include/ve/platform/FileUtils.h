@@ -1,6 +1,6 @@
 #pragma once
 // Finds the game's assets on an ordered list of search paths under one resource root, reads whole files, and
-// names the writable directory where the settings live.
+// names the writable directory where the settings live and the user's pictures folder.
 //
 // A bare name is tried under the root itself first, then under each search path in order; the first folder
 // that holds the file wins. A name with folders ("cateScene/big/bigGuoding.plist") is tried the same way.
@@ -42,6 +42,13 @@ public:
     // An empty dir goes back to the environment's choice.
     void setWritablePath(const std::string& dir);
 
+    // The user's pictures folder, ending in '/': the directory given to setPicturesPath, else the one
+    // `xdg-user-dir PICTURES` names (when it names one other than the home folder), else ~/Pictures/. Not
+    // created here.
+    std::string getPicturesPath() const;
+    // An empty dir goes back to the user's choice.
+    void setPicturesPath(const std::string& dir);
+
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 private:
@@ -51,6 +58,7 @@ private:
     std::string m_strResourceRoot;
     std::vector<std::string> m_vSearchPaths;
     std::string m_strWritablePath;
+    std::string m_strPicturesPath;
     mutable std::string m_strWritableFailed; // logged once per directory that could not be created
     mutable std::unordered_map<std::string, std::string> m_mFullPathCache;
 };

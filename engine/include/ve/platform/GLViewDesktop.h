@@ -36,6 +36,10 @@ public:
     void onWindowResized();
     // Makes this view's context current and binds its framebuffer.
     void makeCurrent();
+    // Full screen at the desktop's resolution, or back to the window. A headless surface only keeps the
+    // choice. False (with one log line) when the window refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return m_bFullscreen; }
 
     // SDL's window coordinates to frame pixels (both origin top left); they differ on high-density screens.
     Vec2 windowToFramePixels(Vec2 windowPosition) const;
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<HeadlessContext> m_pHeadless;
     bool m_bReady = false;
     bool m_bCloseRequested = false;
+    bool m_bFullscreen = false;
 };
 
 } // namespace ve

@@ -18,6 +18,8 @@ struct HostOptions {
     std::string assetsDir;
     // Where settings are written; empty leaves the choice to FileUtils.
     std::string dataDir;
+    // The pictures folder photos are saved under; empty leaves the choice to FileUtils.
+    std::string picturesDir;
     // Commands to run instead of the interactive loop.
     std::string scriptPath;
     // Wall-clock seconds the game sees; scripted and monkey runs get kDefaultScriptClock when this is unset.
@@ -26,6 +28,9 @@ struct HostOptions {
     bool stats = false;
     // Draws one frame and exits with 0.
     bool firstFrameExit = false;
+    // The window opens at the size and full-screen state of the last run (unless --size or --fullscreen say
+    // otherwise) and leaves them in the settings at the end; the command line sets it for interactive runs.
+    bool rememberWindow = false;
     // Runs the monkey (random input over every place of the game) for this many events instead of the
     // interactive loop; zero runs no monkey. Its random draws start from the seed.
     long long monkeyEvents = 0;

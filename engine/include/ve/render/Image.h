@@ -25,9 +25,12 @@ public:
     static std::vector<unsigned char> encodePNG(const std::uint8_t* rgba, int width, int height);
     // Writes pixels as a PNG file. Rows bottom first (as GL reads them) are flipped and premultiplied
     // colours are divided by their alpha, so the file looks as the picture does on screen. False, with one
-    // log line, when the file cannot be written.
+    // log line, when the file cannot be written; a file left half written is removed.
     static bool saveToPNG(const std::string& path, const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
                           bool premultiplied);
+    // The PNG bytes saveToPNG writes, for a caller that writes the file itself.
+    static std::vector<unsigned char> encodePNG(const std::uint8_t* rgba, int width, int height, bool bottomRowFirst,
+                                                bool premultiplied);
 
 private:
     std::vector<std::uint8_t> m_vData;

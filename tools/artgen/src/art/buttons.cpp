@@ -78,6 +78,23 @@ void iconHome(cairo_t* cr, double cx, double cy, double s)
     flat(cr, pal::orange, 3);
 }
 
+void iconCamera(cairo_t* cr, double cx, double cy, double s)
+{
+    twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {
+        rrectPath(c, cx - s * 0.2, cy - s * 0.36, s * 0.4, s * 0.2, s * 0.06);
+        fillGrow(c, col, g);
+        rrectPath(c, cx - s * 0.46, cy - s * 0.24, s * 0.92, s * 0.6, s * 0.12);
+        fillGrow(c, col, g);
+    });
+    ellipsePath(cr, cx, cy + s * 0.06, s * 0.2, s * 0.2);
+    flat(cr, pal::navy, 3);
+    ellipsePath(cr, cx - s * 0.06, cy, s * 0.06, s * 0.06);
+    setColor(cr, Color{1, 1, 1, 0.7});
+    cairo_fill(cr);
+    ellipsePath(cr, cx + s * 0.32, cy - s * 0.13, s * 0.05, s * 0.05);
+    flat(cr, pal::red, 2);
+}
+
 void iconNote(cairo_t* cr, double cx, double cy, double s)
 {
     twoPass(cr, 4, pal::white, [&](cairo_t* c, const Color& col, double g) {

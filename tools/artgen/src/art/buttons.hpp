@@ -13,6 +13,7 @@ void buttonBaseRect(cairo_t* cr, double w, double h, const Color& base, double r
 // Icons centred on (cx, cy) with overall size s (white with an outline unless stated).
 void iconHome(cairo_t* cr, double cx, double cy, double s);
 void iconNote(cairo_t* cr, double cx, double cy, double s);
+void iconCamera(cairo_t* cr, double cx, double cy, double s);
 void iconSlash(cairo_t* cr, double cx, double cy, double s);
 void iconForkSpoon(cairo_t* cr, double cx, double cy, double s);
 void iconArrow(cairo_t* cr, double cx, double cy, double s); // points right

@@ -139,6 +139,7 @@ void addCommon(Content& c)
     });
     iconButton(c, "btn/main_btn.png", 100, 100, hex(0xff8a3d), iconHome);
     iconButton(c, "btn/eat_btn.png", 100, 100, hex(0xff5f7e), iconForkSpoon);
+    iconButton(c, "btn/camera_btn.png", 100, 100, hex(0x4fc6b0), iconCamera);
     c.image("btn/go_next.png", 140, 104, [](cairo_t* cr, double w, double h) {
         buttonBaseRect(cr, w, h, hex(0x5cc84a), 36);
         iconArrow(cr, w / 2, h / 2 - 5, h * 0.62);

@@ -362,6 +362,26 @@ void bite(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
+// The note that a photo of the table could not be saved: a card with the camera crossed out and one line.
+void photoFailed(cairo_t* cr, double w, double h, const std::string& line, const std::string& font)
+{
+    rrectPath(cr, 6, 6, w - 12, h - 12, 28);
+    paint(cr, hex(0xfff4dc), Look{5, 0.12, 10, 0.2});
+    iconCamera(cr, 80, h / 2, 90);
+    iconSlash(cr, 80, h / 2, 90);
+    TextStyle style;
+    style.font = font;
+    style.size = 34;
+    style.fill = pal::red;
+    style.line = pal::white;
+    style.lineWidth = 0;
+    const double left = 140, room = w - left - 24;
+    const double width = textSize(line, style).x;
+    if (width > room)
+        style.size *= room / width;
+    text(cr, line, left + room / 2, h / 2, style);
+}
+
 } // namespace
 
 void addTable(Content& c)
@@ -374,6 +394,11 @@ void addTable(Content& c)
     c.image("eatScene/catepan.png", 270, 110, [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::pink); });
     c.image("eatScene/beizi.png", 110, 110, tableCup);
     c.image("eatScene/lzb.png", 56, 56, bite);
+    c.image("eatScene/photo_failed_en.png", 700, 130, [](cairo_t* cr, double w, double h) {
+        photoFailed(cr, w, h, "The photo could not be saved", "DejaVu Sans Bold");
+    });
+    c.image("eatScene/photo_failed_ch.png", 700, 130,
+            [](cairo_t* cr, double w, double h) { photoFailed(cr, w, h, "照片没能保存", "Noto Sans CJK SC Bold"); });
 
     AnimationFile& anims = c.animations("eatScene/eatSceneAni.xml");
     for (int kid = 0; kid < 3; ++kid) {
