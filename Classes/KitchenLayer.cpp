@@ -20,6 +20,35 @@ void KitchenLayer::onEnter()
     startSceneMusic(m_pMusic, false);
 }
 
+void KitchenLayer::rotateValueChanged(ve::Ref*, Control::EventType)
+{
+    m_oven.clampKnob();
+}
+
+void KitchenLayer::update(float)
+{
+    if (!m_oven.watchKnob())
+        return;
+    schedule(&KitchenLayer::countDown, Oven::kTickInterval);
+    unscheduleUpdate();
+    m_oven.switchOn();
+}
+
+void KitchenLayer::countDown(float)
+{
+    if (m_oven.isTimeUp()) {
+        unschedule(&KitchenLayer::countDown);
+        rotateDone();
+    }
+    m_oven.runDown();
+}
+
+void KitchenLayer::buildOven(ve::Node* step)
+{
+    m_oven.build(step, this, static_cast<Control::Handler>(&KitchenLayer::rotateValueChanged),
+                 [this] { scheduleUpdate(); });
+}
+
 bool KitchenLayer::initKitchen()
 {
     if (!Layer::init())

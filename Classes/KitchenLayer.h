@@ -1,8 +1,12 @@
 #pragma once
 // The layer of a kitchen that runs its steps on one screen (the turkey and the pie kitchens): the kitchen
 // background, one step node per step (tags 10, 11, 12, all at the origin), the slide that takes a finished step
-// off to the left, the music switch and home button at the top right of every step's button bar, and the
-// kitchen's own music, started when the scene is entered.
+// off to the left, the music switch and home button at the top right of every step's button bar, the
+// kitchen's own music, started when the scene is entered, and the oven's timer, which each kitchen ends with its
+// own cooked dish.
+#include "Control.h"
+#include "Oven.h"
+
 #include "ve/scene/Layer.h"
 #include "ve/ui/MenuItem.h"
 
@@ -22,8 +26,21 @@ public:
 
     void onEnter() override;
 
+    // The oven's timer: the knob's value-changed handler, the per-frame watch of the knob until it is let go
+    // with time on it, and the 0.1 s countdown, which calls rotateDone when the time is up.
+    void rotateValueChanged(ve::Ref* sender, Control::EventType event);
+    void update(float dt) override;
+    void countDown(float dt);
+    // The cooked dish, the done sound and the open door, and the button that leads on.
+    virtual void rotateDone() = 0;
+
+    Oven m_oven;
+
 protected:
-    explicit KitchenLayer(const char* music) : m_pMusic(music) {}
+    KitchenLayer(const char* music, const Oven::Config& oven) : m_oven(oven), m_pMusic(music) {}
+
+    // The oven in the step node, its per-frame watch scheduled where its build order says.
+    void buildOven(ve::Node* step);
 
     // The layer's own initialisation, the background (z 0) filling the window and the step nodes (z 1).
     bool initKitchen();

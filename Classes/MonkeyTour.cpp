@@ -17,6 +17,7 @@
 #include "ve/scene/Scene.h"
 #include "ve/scene/TransitionFade.h"
 #include "ve/scene/TransitionScene.h"
+#include "ve/ui/Menu.h"
 #include "ve/ui/MenuItemImage.h"
 
 #include <cmath>
@@ -48,6 +49,11 @@ constexpr int kCateDollops = 4;
 constexpr int kCateThinCream = 5;
 constexpr int kCateToppings = 7;
 
+// The pie kitchen's tags, as its steps are built.
+enum PaiTag { PaiMenu = 13, PaiNext = 16, PaiPie = 22 };
+// The juice bar's tags.
+enum JuiceTag { JuiceEat = 4, JuicePower = 22, JuiceTapSwitch = 23 };
+
 const char* const kPlaces[] = {"menu",
                                "turkey kitchen",
                                "pie kitchen",
@@ -55,7 +61,9 @@ const char* const kPlaces[] = {"menu",
                                "juice bar",
                                "meal table",
                                "turkey kitchen: roasted",
+                               "pie kitchen: baked",
                                "cake studio: decorated",
+                               "juice bar: juice poured",
                                "meal table: full"};
 
 template <class T> T* runningLayer()
@@ -116,12 +124,14 @@ std::string MonkeyTour::describeState()
     if (TurkeyScene* kitchen = runningLayer<TurkeyScene>())
         return turkeyRoasted(kitchen) ? "turkey kitchen: roasted"
                                       : "turkey kitchen: step " + std::to_string(kitchen->m_nStage);
-    if (runningLayer<PaiScene>())
-        return "pie kitchen";
+    if (PaiScene* kitchen = runningLayer<PaiScene>())
+        return kitchen->m_nStage == 3 ? "pie kitchen: baked" : "pie kitchen: step " + std::to_string(kitchen->m_nStage);
     if (CateScene* studio = runningLayer<CateScene>())
         return studio->m_pCateItems && studio->m_pCateItems->count() > 0 ? "cake studio: decorated" : "cake studio";
-    if (runningLayer<JuiceScene>())
-        return "juice bar";
+    if (JuiceScene* bar = runningLayer<JuiceScene>()) {
+        ve::Node* eat = bar->m_pMenu ? bar->m_pMenu->getChildByTag(JuiceEat) : nullptr;
+        return eat && eat->isVisible() ? "juice bar: juice poured" : "juice bar";
+    }
     if (runningLayer<EatScene>())
         return "meal table: " + std::to_string(dishesServed()) + " of 4 dishes served";
     return "";
@@ -159,6 +169,10 @@ bool MonkeyTour::leadTo(const std::string& place, ve::MonkeyHands& hands)
         return toScene(MenuEat, hands);
     if (place == "turkey kitchen: roasted")
         return roastTurkey(hands);
+    if (place == "pie kitchen: baked")
+        return bakePie(hands);
+    if (place == "juice bar: juice poured")
+        return pourJuice(hands);
     if (place == "cake studio: decorated")
         return decorateCake(hands);
     if (place == "meal table: full")
@@ -235,7 +249,17 @@ bool MonkeyTour::roastTurkey(ve::MonkeyHands& hands)
     if (kitchen != runningLayer<TurkeyScene>() || kitchen->m_nStage != 3 || !kitchen->m_oven.getKnob())
         return false;
 
-    ve::Vec2 centre = kitchen->m_oven.getKnob()->convertToWorldSpace(ve::Vec2());
+    turnKnob(kitchen->m_oven.getKnob(), hands);
+    hands.wait(9.0f);
+    return kitchen == runningLayer<TurkeyScene>() && turkeyRoasted(kitchen);
+}
+
+// A finger round the oven's knob from 12 o'clock, a quarter turn clockwise in steps of 10 degrees.
+void MonkeyTour::turnKnob(const ve::Node* knob, ve::MonkeyHands& hands)
+{
+    if (!knob)
+        return;
+    ve::Vec2 centre = knob->convertToWorldSpace(ve::Vec2());
     auto at = [centre](float degrees) {
         float rad = degrees * kPi / 180;
         return centre + ve::Vec2(std::sin(rad), std::cos(rad)) * 50;
@@ -246,8 +270,53 @@ bool MonkeyTour::roastTurkey(ve::MonkeyHands& hands)
         hands.move(at(static_cast<float>(degrees)));
     }
     hands.up(at(90));
+}
+
+// A baked pie: a topping on the raw pie, the oven's knob turned and the countdown let run until the door opens,
+// then on to the cream step with the baked pie.
+bool MonkeyTour::bakePie(ve::MonkeyHands& hands)
+{
+    if (!toScene(MenuPai, hands))
+        return false;
+    PaiScene* kitchen = runningLayer<PaiScene>();
+    auto button = [kitchen](int step, int tag) {
+        ve::Node* node = kitchen->getChildByTag(KitchenLayer::kFirstStepTag + step - 1);
+        ve::Node* menu = node ? node->getChildByTag(PaiMenu) : nullptr;
+        return menu ? menu->getChildByTag(tag) : nullptr;
+    };
+    if (!kitchen || !kitchen->m_pItemArray || kitchen->m_pItemArray->count() == 0)
+        return false;
+    press(static_cast<ve::Node*>(kitchen->m_pItemArray->objectAtIndex(0)), hands);
+    ve::Node* stepOne = kitchen->getChildByTag(KitchenLayer::kFirstStepTag);
+    if (ve::Node* pie = stepOne ? stepOne->getChildByTag(PaiPie) : nullptr)
+        hands.tap(worldCentre(pie) + ve::Vec2(-30, 20));
+    press(button(1, PaiNext), hands);
+    hands.wait(0.5f);
+    if (kitchen != runningLayer<PaiScene>() || kitchen->m_nStage != 2)
+        return false;
+    turnKnob(kitchen->m_oven.getKnob(), hands);
     hands.wait(9.0f);
-    return kitchen == runningLayer<TurkeyScene>() && turkeyRoasted(kitchen);
+    press(button(2, PaiNext), hands);
+    hands.wait(0.5f);
+    return kitchen == runningLayer<PaiScene>() && kitchen->m_nStage == 3;
+}
+
+// A juice poured: a fruit into the jar, the juicer switched on and off, and the tap opened until the cup is full.
+bool MonkeyTour::pourJuice(ve::MonkeyHands& hands)
+{
+    if (!toScene(MenuJuice, hands))
+        return false;
+    JuiceScene* bar = runningLayer<JuiceScene>();
+    if (!bar || !bar->m_arrPickerItems || bar->m_arrPickerItems->count() == 0 || !bar->m_pSwitchMenu)
+        return false;
+    press(static_cast<ve::Node*>(bar->m_arrPickerItems->objectAtIndex(0)), hands);
+    hands.wait(0.5f);
+    press(bar->m_pSwitchMenu->getChildByTag(JuicePower), hands);
+    hands.wait(2.0f / 60);
+    press(bar->m_pSwitchMenu->getChildByTag(JuicePower), hands);
+    press(bar->m_pSwitchMenu->getChildByTag(JuiceTapSwitch), hands);
+    hands.wait(1.6f);
+    return bar == runningLayer<JuiceScene>() && describeState() == "juice bar: juice poured";
 }
 
 // Drags a picker's column 40 points a move until the item stands well inside its view, then taps the item.

@@ -1,8 +1,8 @@
 #pragma once
 // The game's guide for the monkey (--monkey): every scene the menu leads to and the deep states random input
-// seldom reaches (a roasted turkey, a decorated cake, the table with every dish), each reached as a player would, by
-// presses on the menu's buttons and the kitchens' own controls; the table's full state is served through the game state
-// as the kitchens hand it over. It names where the game is for the monkey's report.
+// seldom reaches (a roasted turkey, a baked pie, a decorated cake, a juice poured, the table with every dish), each
+// reached as a player would, by presses on the menu's buttons and the kitchens' own controls; the table's full state is
+// served through the game state as the kitchens hand it over. It names where the game is for the monkey's report.
 #include "ve/math/Vec2.h"
 #include "ve/platform/MonkeyGuide.h"
 
@@ -26,9 +26,12 @@ private:
     bool toMenu(ve::MonkeyHands& hands);
     bool toScene(int menuTag, ve::MonkeyHands& hands);
     bool roastTurkey(ve::MonkeyHands& hands);
+    bool bakePie(ve::MonkeyHands& hands);
+    bool pourJuice(ve::MonkeyHands& hands);
     bool decorateCake(ve::MonkeyHands& hands);
     bool serveFullTable(ve::MonkeyHands& hands);
     static void press(const ve::Node* node, ve::MonkeyHands& hands);
+    static void turnKnob(const ve::Node* knob, ve::MonkeyHands& hands);
     // An item of a scrolling picker: its column dragged until the item shows, then a tap.
     static void choose(ve::Node* view, ve::Node* item, ve::MonkeyHands& hands);
 };

@@ -8,6 +8,8 @@
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
 
+#include <cstdio>
+
 void startSceneMusic(const char* track, bool releaseOld)
 {
     ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
@@ -26,6 +28,13 @@ ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture)
     background->setScale(win.width / size.width, win.height / size.height);
     parent->addChild(background, 0);
     return background;
+}
+
+std::string numberedName(const char* pattern, int n)
+{
+    char name[64];
+    std::snprintf(name, sizeof(name), pattern, n);
+    return name;
 }
 
 ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback)

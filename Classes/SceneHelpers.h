@@ -4,6 +4,8 @@
 #include "ve/scene/Scene.h"
 #include "ve/ui/MenuItem.h"
 
+#include <string>
+
 namespace ve {
 class MenuItemImage;
 class MenuItemToggle;
@@ -33,6 +35,9 @@ ve::MenuItemToggle* createMusicToggle(const ve::MenuCallback& callback);
 
 // A button of one picture, both normal and pressed, tinting grey while held; null when the picture is missing.
 ve::MenuItemImage* createPictureButton(const char* file, const ve::MenuCallback& callback);
+
+// A numbered content name: the printf pattern filled with n ("sui%02d.png", 3 gives "sui03.png").
+std::string numberedName(const char* pattern, int n);
 
 // Phones and tablets whose visible area is neither 768 high nor 2048 wide get larger buttons and pickers.
 bool isEnlargedScreen();

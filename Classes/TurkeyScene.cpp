@@ -2,7 +2,6 @@
 
 #include "AnimatePacker.h"
 #include "AppDelegate.h"
-#include "ControlPotentiometer.h"
 #include "SceneHelpers.h"
 #include "shared.h"
 
@@ -24,7 +23,6 @@
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -75,13 +73,6 @@ constexpr const char* kPepperSound = "sound/turkey_hujiaofen.mp3";
 constexpr const char* kCookedAnimation = "chengshu";
 constexpr const char* kRoastedAnimation = "turkey_shu";
 
-std::string numbered(const char* pattern, int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof(name), pattern, n);
-    return name;
-}
-
 ve::Sprite* spriteAt(ve::Ref* object)
 {
     return static_cast<ve::Sprite*>(object);
@@ -100,7 +91,7 @@ TurkeyScene* TurkeyScene::create()
 }
 
 TurkeyScene::TurkeyScene()
-    : KitchenLayer(kMusic), m_pItemArray(ve::Array::create()), m_pPanArray(ve::Array::create()),
+    : KitchenLayer(kMusic, Oven::kTurkey), m_pItemArray(ve::Array::create()), m_pPanArray(ve::Array::create()),
       m_pTurkeyItems(ve::Array::create())
 {
     m_pItemArray->retain();
@@ -313,14 +304,14 @@ ve::Sprite* TurkeyScene::addRawTurkey(ve::Node* parent, ve::Vec2 position, int z
 {
     // The body, then the parts behind (tag 1), in front (tag 2) and between (tag 3) the stuffing and foil.
     static const int kPartZ[] = {-1, 9, 5};
-    ve::Sprite* turkey = ve::Sprite::createWithSpriteFrameName(numbered("turkey_sheng%d.png", 1));
+    ve::Sprite* turkey = ve::Sprite::createWithSpriteFrameName(numberedName("turkey_sheng%d.png", 1));
     if (!turkey)
         return nullptr;
     turkey->setPosition(position);
     parent->addChild(turkey, z, tag);
     const ve::Size& size = turkey->getContentSize();
     for (int i = 2; i <= 4; ++i) {
-        if (ve::Sprite* part = ve::Sprite::createWithSpriteFrameName(numbered("turkey_sheng%d.png", i))) {
+        if (ve::Sprite* part = ve::Sprite::createWithSpriteFrameName(numberedName("turkey_sheng%d.png", i))) {
             part->setPosition(size.width / 2, size.height / 2);
             turkey->addChild(part, kPartZ[i - 2], TagTurkeyPart1 + i - 2);
         }
@@ -384,8 +375,7 @@ void TurkeyScene::initStepThree(ve::Node* next)
     if (ve::Node* menu = stepMenu(m_pOvenNode); next && menu)
         menu->addChild(next, 0, TagNext);
 
-    m_oven.build(m_pOvenNode, this, static_cast<Control::Handler>(&TurkeyScene::rotateValueChanged),
-                 [this] { scheduleUpdate(); });
+    buildOven(m_pOvenNode);
     ve::Sprite* tray = m_oven.getTray();
     if (!tray)
         return;
@@ -423,7 +413,9 @@ void TurkeyScene::initScrollViewS()
 
     ItemPicker::Items items;
     items.nCount = kItemCount;
-    items.fnMake = [](int i) { return ve::Sprite::createWithSpriteFrameName(numbered("turkeyScene%02d.png", i + 1)); };
+    items.fnMake = [](int i) {
+        return ve::Sprite::createWithSpriteFrameName(numberedName("turkeyScene%02d.png", i + 1));
+    };
     ItemPicker::Filled filled = m_picker.fill(items);
     m_nSelectedIndex = 0;
     m_fScrollLimit = filled.fHeights - m_picker.getColumn()->getContentSize().height + 25;
@@ -609,7 +601,7 @@ void TurkeyScene::onTouchEnded(ve::Touch* touch, ve::Event*)
 
 void TurkeyScene::pickItem(int index)
 {
-    ve::Sprite* piece = ve::Sprite::createWithSpriteFrameName(numbered("sui%02d.png", index + 1));
+    ve::Sprite* piece = ve::Sprite::createWithSpriteFrameName(numberedName("sui%02d.png", index + 1));
     ve::Node* panSprite = pan();
     if (!piece || !panSprite || getNextIsVisible())
         return;
@@ -829,29 +821,6 @@ void TurkeyScene::addFoil(ve::Sprite* turkey)
 }
 
 // The oven --------------------------------------------------------------------------------------------------
-
-void TurkeyScene::rotateValueChanged(ve::Ref*, Control::EventType)
-{
-    m_oven.clampKnob();
-}
-
-void TurkeyScene::update(float)
-{
-    if (!m_oven.watchKnob())
-        return;
-    schedule(&TurkeyScene::countDown, Oven::kTickInterval);
-    unscheduleUpdate();
-    m_oven.switchOn();
-}
-
-void TurkeyScene::countDown(float)
-{
-    if (m_oven.isTimeUp()) {
-        unschedule(&TurkeyScene::countDown);
-        rotateDone();
-    }
-    m_oven.runDown();
-}
 
 void TurkeyScene::rotateDone()
 {

@@ -6,10 +6,8 @@
 //   3. Roasting: the oven with its timer knob; when the time is up the turkey is roasted and the eat button
 //      leads to the table, handing the stuffing, the pepper and the done flag to the game state.
 // Moving on slides the finished step's node off to the left, then builds the next step.
-#include "Control.h"
 #include "ItemPicker.h"
 #include "KitchenLayer.h"
-#include "Oven.h"
 
 #include "ve/math/Vec2.h"
 
@@ -62,11 +60,8 @@ public:
     // One pepper dot; `count` also counts it (false when the oven redraws the dots already counted).
     void addHujiaofenInTurkey(ve::Node* turkey, int index, bool count);
 
-    // The oven of step 3.
-    void rotateValueChanged(ve::Ref* sender, Control::EventType event);
-    void update(float dt) override;
-    void countDown(float dt);
-    void rotateDone();
+    // The oven of step 3 is done: the turkey roasted, the eat button shown.
+    void rotateDone() override;
 
     // The kitchen's state, read by the oven step and by the tests.
     int m_nStage = 1;
@@ -86,7 +81,6 @@ public:
     ve::Node* m_pTrayNode = nullptr;
     ve::Node* m_pOvenNode = nullptr;
     ItemPicker m_picker;
-    Oven m_oven{Oven::kTurkey};
 
 private:
     TurkeyScene();

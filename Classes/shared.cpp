@@ -10,9 +10,39 @@
 #include <cmath>
 
 namespace {
+
 constexpr const char* kLanguageKey = "language";
 constexpr const char* kMusicKey = "musicEnable";
 constexpr const char* kEffectKey = "effectEnable";
+
+// The box's part of what the window target caught, upright, with the part of the box outside the window
+// transparent: cutting the window's texture to the whole box would stretch its edge pixels over that part.
+ve::Sprite* cutOut(ve::RenderTexture* window, const ve::Rect& box)
+{
+    const int width = static_cast<int>(std::ceil(box.size.width));
+    const int height = static_cast<int>(std::ceil(box.size.height));
+    ve::RenderTexture* target = width >= 1 && height >= 1 ? ve::RenderTexture::create(width, height) : nullptr;
+    if (!target || !target->getTexture())
+        return nullptr;
+    ve::Rect shown(0, 0, static_cast<float>(window->getPixelsWide()), static_cast<float>(window->getPixelsHigh()));
+    // The window target holds the bottom row first, so the rectangle selects the part upside down.
+    ve::Rect inside = box.intersection(shown);
+    if (inside.size.width > 0 && inside.size.height > 0) {
+        if (ve::Sprite* part = ve::Sprite::createWithTexture(window->getTexture(), inside, false)) {
+            part->setFlippedY(true);
+            part->setAnchorPoint(ve::Vec2(0, 0));
+            part->setPosition(inside.origin - box.origin);
+            target->begin();
+            part->visit();
+            target->end();
+        }
+    }
+    ve::Sprite* snapshot = ve::Sprite::createWithTexture(target->getTexture(), ve::Rect(ve::Vec2(), box.size), false);
+    if (snapshot)
+        snapshot->setFlippedY(true);
+    return snapshot;
+}
+
 } // namespace
 
 shared::shared() : m_pTurkeyItems(ve::Array::create())
@@ -78,14 +108,14 @@ void shared::saveSpriteFromRenderTextureNode(ve::Node* node, NodeType type)
     if (!node)
         return;
     ve::Size win = ve::Director::getInstance()->getWinSize();
-    ve::RenderTexture* target =
+    ve::RenderTexture* window =
         ve::RenderTexture::create(static_cast<int>(std::trunc(win.width)), static_cast<int>(std::trunc(win.height)));
-    if (!target)
+    if (!window)
         return;
-    target->setPosition(0, 0);
-    target->begin();
+    window->setPosition(0, 0);
+    window->begin();
     node->visit();
-    target->end();
+    window->end();
 
     ve::Sprite** slot = nullptr;
     if (type == PaiNode)
@@ -96,11 +126,9 @@ void shared::saveSpriteFromRenderTextureNode(ve::Node* node, NodeType type)
         return;
     ve::safeRelease(*slot);
 
-    // The target holds the window bottom row first, so the node's box selects its area upside down.
-    ve::Sprite* snapshot = ve::Sprite::createWithTexture(target->getTexture(), node->getBoundingBox(), false);
+    ve::Sprite* snapshot = cutOut(window, node->getBoundingBox());
     if (!snapshot)
         return;
-    snapshot->setFlippedY(true);
     snapshot->retain();
     *slot = snapshot;
 }

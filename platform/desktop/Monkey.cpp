@@ -29,10 +29,13 @@ constexpr int kFingers = 10;
 constexpr int kHostTouchIds = 32;
 constexpr float kPi = 3.14159265358979f;
 constexpr std::size_t kErrorsKept = 10;
-// Events between two places of the guide's tour.
-constexpr int kTourEventsMin = 600;
-constexpr int kTourEventsMax = 2500;
+// Events between two places of the guide's tour, at most; a short run visits its places sooner, so that its
+// tour still goes round once.
+constexpr long long kTourEventsMin = 600;
+constexpr long long kTourEventsMax = 2500;
 constexpr long long kProgressEvents = 100000;
+// Frames a guide's place may be left before the monkey asks to be led back (for guides that keep it there).
+constexpr int kFramesAstrayAllowed = 10;
 
 enum class Path { Still, Line, Circle };
 enum class End { Lift, Cancel, Never };
@@ -137,7 +140,10 @@ public:
 
         std::vector<std::string> places = m_pGuide ? m_pGuide->places() : std::vector<std::string>();
         std::size_t nextPlace = 0;
+        std::string place;
         long long nextTour = 0;
+        const int tourMax = static_cast<int>(
+            std::clamp(events / static_cast<long long>(places.size() + 1), kTourEventsMin, kTourEventsMax));
         long long nextProgress = kProgressEvents;
         while (m_report.events < events && !m_host.isEnded()) {
             if (m_report.events >= nextProgress) {
@@ -148,15 +154,15 @@ public:
                 nextProgress += kProgressEvents;
             }
             if (!places.empty() && m_report.events >= nextTour) {
-                liftEveryFinger();
-                ++m_report.tours;
-                const std::string& place = places[nextPlace++ % places.size()];
-                if (!m_pGuide->leadTo(place, *this))
-                    ++m_report.missedPlaces[place];
-                nextTour = m_report.events + between(kTourEventsMin, kTourEventsMax);
+                place = places[nextPlace++ % places.size()];
+                lead(place);
+                nextTour = m_report.events + between(tourMax / 4, tourMax);
                 continue;
             }
             frame();
+            m_nFramesAstray = m_pGuide && m_pGuide->isAstray() ? m_nFramesAstray + 1 : 0;
+            if (m_nFramesAstray > kFramesAstrayAllowed)
+                lead(place);
         }
         liftEveryFinger();
         if (m_pGuide && !m_host.isEnded())
@@ -171,6 +177,15 @@ public:
     }
 
     const MonkeyReport& report() const { return m_report; }
+
+    void lead(const std::string& place)
+    {
+        liftEveryFinger();
+        ++m_report.tours;
+        if (!m_pGuide->leadTo(place, *this))
+            ++m_report.missedPlaces[place];
+        m_nFramesAstray = 0;
+    }
 
     // The guide's hands ------------------------------------------------------------------------------------
 
@@ -495,6 +510,27 @@ private:
         stepFrames(1);
     }
 
+    // Buttons pressed in a burst, several in one frame or in quick succession, the way out among them now and
+    // then: the scene change one of them starts must not be disturbed by the next.
+    void pressBurst()
+    {
+        if (m_vButtons.empty())
+            return;
+        for (int presses = between(2, 6); presses > 0; --presses) {
+            bool wayOut = !m_vWaysOut.empty() && chance(0.15);
+            Vec2 at = wayOut ? oneOf(m_vWaysOut) : oneOf(m_vButtons);
+            int key = freeKey(Channel::Host);
+            if (key < 0)
+                return;
+            Finger tap;
+            tap.from = tap.to = at;
+            ++m_report.buttonPresses;
+            press(key, tap);
+            if (chance(0.4))
+                stepFrames(1);
+        }
+    }
+
     // The app leaves while fingers are down (often mid-drag), stays away a while and comes back: through the
     // host's calls or as the window reports it, sometimes twice over.
     void leaveAndComeBack()
@@ -539,6 +575,8 @@ private:
         if (chance(0.04))
             for (int i = between(2, 5); i > 0; --i)
                 startGesture(); // several fingers land together
+        if (!fading && chance(0.01))
+            pressBurst();
         if (chance(m_mFingers.empty() ? 0.002 : 0.006))
             leaveAndComeBack(); // mostly in the middle of a gesture
         moveFingers();
@@ -554,6 +592,7 @@ private:
     std::vector<Vec2> m_vButtons;
     std::vector<Vec2> m_vPictures;
     std::vector<Vec2> m_vWaysOut;
+    int m_nFramesAstray = 0;
 };
 
 Monkey::Monkey(DesktopHost& host, MonkeyGuide* guide, std::uint32_t seed)

@@ -2,12 +2,18 @@
 // What the fuzz targets share: a scratch folder for the files the readers insist on reading from disk, a log
 // sink that counts lines instead of printing thousands a second, and an abort that says which property broke.
 #include "ve/base/Log.h"
+#include "ve/platform/FileUtils.h"
+#include "ve/platform/HeadlessContext.h"
+#include "ve/render/Image.h"
+#include "ve/render/Texture2D.h"
+#include "ve/render/TextureCache.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -71,6 +77,23 @@ inline void check(bool holds, const char* property)
 {
     if (!holds)
         fail(property);
+}
+
+// For the readers that load pictures: a headless GL context kept to the end of the process (the engine's own
+// statics, which its destruction would reach, go first), the scratch folder as the resource root, and there a
+// picture of one colour, kept in the texture cache across runs so that only what an input names beyond it is
+// loaded and dropped again.
+inline void startPictures(const std::string& sheet, int width, int height)
+{
+    static ve::HeadlessContext* context = ve::HeadlessContext::create(16, 16).release();
+    if (!context)
+        fail("a headless GL context");
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 255);
+    std::vector<unsigned char> png = ve::Image::encodePNG(pixels.data(), width, height);
+    writeFile(scratch() + sheet, png.data(), png.size());
+    ve::FileUtils::getInstance()->setResourceRoot(scratch());
+    if (ve::Texture2D* texture = ve::TextureCache::getInstance()->addImage(scratch() + sheet))
+        texture->retain();
 }
 
 } // namespace fuzz

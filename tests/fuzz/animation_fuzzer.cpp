@@ -26,9 +26,6 @@
 
 namespace {
 
-// Kept to the end of the process: the engine's own statics, which its destruction would reach, go first.
-ve::HeadlessContext* g_context = nullptr;
-
 const char kAtlas[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>frames</key><dict>
 <key>a1.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>
@@ -42,17 +39,8 @@ const char kAtlas[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_context = ve::HeadlessContext::create(16, 16).release();
-    if (!g_context)
-        fuzz::fail("a headless GL context for the atlas");
-    std::vector<std::uint8_t> pixels(16 * 4 * 4, 255);
-    std::vector<unsigned char> png = ve::Image::encodePNG(pixels.data(), 16, 4);
-    fuzz::writeFile(fuzz::scratch() + "anim/a.png", png.data(), png.size());
+    fuzz::startPictures("anim/a.png", 16, 4);
     fuzz::writeFile(fuzz::scratch() + "anim/a.plist", kAtlas, sizeof kAtlas - 1);
-    ve::FileUtils::getInstance()->setResourceRoot(fuzz::scratch());
-    // Kept in the cache across runs, so that only what an input names beyond it is loaded and dropped again.
-    if (ve::Texture2D* sheet = ve::TextureCache::getInstance()->addImage(fuzz::scratch() + "anim/a.png"))
-        sheet->retain();
     fuzz::countLogLines();
     return 0;
 }

@@ -19,9 +19,6 @@
 #include <vector>
 
 namespace {
-// Kept to the end of the process: the engine's own statics, which its destruction would reach, go first.
-ve::HeadlessContext* g_context = nullptr;
-
 bool finite(float a, float b)
 {
     return std::isfinite(a) && std::isfinite(b);
@@ -30,16 +27,7 @@ bool finite(float a, float b)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_context = ve::HeadlessContext::create(16, 16).release();
-    if (!g_context)
-        fuzz::fail("a headless GL context for the sheet");
-    std::vector<std::uint8_t> pixels(64 * 64 * 4, 200);
-    std::vector<unsigned char> png = ve::Image::encodePNG(pixels.data(), 64, 64);
-    fuzz::writeFile(fuzz::scratch() + "sheet.png", png.data(), png.size());
-    ve::FileUtils::getInstance()->setResourceRoot(fuzz::scratch());
-    // Kept in the cache across runs, so that only what an input names beyond it is loaded and dropped again.
-    if (ve::Texture2D* sheet = ve::TextureCache::getInstance()->addImage(fuzz::scratch() + "sheet.png"))
-        sheet->retain();
+    fuzz::startPictures("sheet.png", 64, 64);
     fuzz::countLogLines();
     return 0;
 }

@@ -242,6 +242,14 @@ void Node::setPosition(const Vec2& position)
     markTransformDirty();
 }
 
+void Node::getPosition(float* x, float* y) const
+{
+    if (!x || !y)
+        return;
+    *x = m_ptPosition.x;
+    *y = m_ptPosition.y;
+}
+
 void Node::setAnchorPoint(const Vec2& anchor)
 {
     if (m_ptAnchorPoint == anchor)

@@ -25,6 +25,19 @@ ve::Color4B texel(const std::vector<std::uint8_t>& pixels, int width, int x, int
     return {p[0], p[1], p[2], p[3]};
 }
 
+// The snapshot drawn alone into a 100 x 100 target, lower-left corner first.
+std::vector<std::uint8_t> drawnAlone(ve::Sprite* snapshot)
+{
+    ve::RefPtr<ve::RenderTexture> target(ve::RenderTexture::create(100, 100));
+    if (!target)
+        return {};
+    snapshot->setPosition(50, 50);
+    target->beginWithClear(0, 0, 0, 0);
+    snapshot->visit();
+    target->end();
+    return target->readPixels();
+}
+
 } // namespace
 
 class SharedStateTest : public GameFixture {
@@ -53,15 +66,50 @@ TEST_F(SharedStateTest, SnapshotShowsTheDishUprightCutToItsBox)
     EXPECT_EQ(snapshot->getContentSize(), ve::Size(100, 100));
     EXPECT_EQ(snapshot->getParent(), nullptr);
 
-    ve::RefPtr<ve::RenderTexture> target(ve::RenderTexture::create(100, 100));
-    ASSERT_TRUE(target);
-    snapshot->setPosition(50, 50);
-    target->beginWithClear(0, 0, 0, 0);
-    snapshot->visit();
-    target->end();
-    std::vector<std::uint8_t> pixels = target->readPixels();
+    std::vector<std::uint8_t> pixels = drawnAlone(snapshot);
+    ASSERT_EQ(pixels.size(), 100u * 100 * 4);
     EXPECT_EQ(texel(pixels, 100, 50, 90), kRed);
     EXPECT_EQ(texel(pixels, 100, 50, 10), kBlue);
+}
+
+// A dish half outside the window comes back whole in size, the inside half as drawn and the outside half
+// transparent, across each edge of the window.
+TEST_F(SharedStateTest, SnapshotOfADishCrossingAnEdgeIsTransparentOutsideTheWindow)
+{
+    ve::Size win = ve::Director::getInstance()->getWinSize();
+    struct Case {
+        const char* edge;
+        ve::Vec2 position;
+        // A point of the snapshot (100 x 100, from its lower-left corner) outside the window and one inside.
+        ve::Vec2 outside;
+        ve::Vec2 inside;
+        ve::Color4B insideColour;
+    };
+    const Case cases[] = {
+        {"left", {-50, 200}, {10, 80}, {90, 80}, kRed},   {"right", {win.width - 50, 200}, {90, 20}, {10, 20}, kBlue},
+        {"bottom", {300, -50}, {50, 10}, {50, 90}, kRed}, {"top", {300, win.height - 50}, {50, 90}, {50, 10}, kBlue},
+        {"corner", {-50, -50}, {10, 90}, {90, 90}, kRed},
+    };
+    shared* state = shared::getInstance();
+    for (const Case& c : cases) {
+        ve::Node* dish = placeDish(c.position);
+        state->saveSpriteFromRenderTextureNode(dish, shared::CateNode);
+        dish->removeFromParent();
+        ve::Sprite* snapshot = state->m_pCateSprite;
+        ASSERT_NE(snapshot, nullptr) << c.edge;
+        EXPECT_EQ(snapshot->getContentSize(), ve::Size(100, 100)) << c.edge;
+
+        std::vector<std::uint8_t> pixels = drawnAlone(snapshot);
+        ASSERT_EQ(pixels.size(), 100u * 100 * 4) << c.edge;
+        auto at = [&](ve::Vec2 p) { return texel(pixels, 100, static_cast<int>(p.x), static_cast<int>(p.y)); };
+        EXPECT_EQ(at(c.outside), (ve::Color4B{0, 0, 0, 0})) << c.edge;
+        EXPECT_EQ(at(c.inside), c.insideColour) << c.edge;
+    }
+
+    // A dish wholly outside keeps its size and shows nothing.
+    state->saveSpriteFromRenderTextureNode(placeDish({-300, 200}), shared::CateNode);
+    ASSERT_NE(state->m_pCateSprite, nullptr);
+    EXPECT_EQ(state->m_pCateSprite->getContentSize(), ve::Size(100, 100));
 }
 
 TEST_F(SharedStateTest, SecondSnapshotOfATypeReleasesTheFirst)

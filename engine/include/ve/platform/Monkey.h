@@ -1,14 +1,15 @@
 #pragma once
 // The monkey: a seeded storm of input through a DesktopHost, as hostile fingers and an impatient system
 // would send it. Taps, long presses, drags and circles, up to ten fingers at once through the host's touches,
-// SDL finger events and the mouse; presses aimed at the buttons and pictures on screen; fingers that never
-// lift or end cancelled; the app sent to the background and back in the middle of it all. Now and then the
-// game's MonkeyGuide leads it to the next place of its tour, so that every scene and deep state gets its share.
+// SDL finger events and the mouse; presses aimed at the buttons and pictures on screen, and bursts of them;
+// fingers that never lift or end cancelled; the app sent to the background and back in the middle of it all.
+// Now and then the game's MonkeyGuide leads it to the next place of its tour, so that every scene and deep
+// state gets its share (and back to that place soon when the guide says the game strayed from it).
 //
 // An event is one touch phase (down, move, up, cancel) or one background or foreground notice. The run counts
 // the frames each state of the game showed and every line the game logged; an error (or a failed assertion),
-// or a place of the tour the guide could not reach, fails the run. Deterministic for a seed: the game's clock is fixed
-// and frames are the fixed 1/60 s.
+// or a place of the tour the guide could not reach, fails the run. Deterministic for a seed: the game's clock
+// is fixed and frames are the fixed 1/60 s.
 #include "ve/platform/MonkeyGuide.h"
 
 #include <cstdint>

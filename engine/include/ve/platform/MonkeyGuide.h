@@ -38,6 +38,9 @@ public:
     // A button that leaves the place for good (home): the monkey presses it seldom, or it would spend its
     // run on the way back.
     virtual bool isWayOut(const Node* node) const = 0;
+    // The game has wandered off the place the guide last led it to, and should be led back to it soon. A guide
+    // whose tour lets the game wander (walking the scenes is the point) answers false.
+    virtual bool isAstray() { return false; }
 };
 
 } // namespace ve

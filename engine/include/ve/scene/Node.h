@@ -62,13 +62,20 @@ public:
     void setLocalZOrder(int z);
 
     // Geometry -------------------------------------------------------------------------------------
-    const Vec2& getPosition() const { return m_ptPosition; }
-    void setPosition(const Vec2& position);
-    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
-    float getPositionX() const { return m_ptPosition.x; }
-    float getPositionY() const { return m_ptPosition.y; }
-    void setPositionX(float x) { setPosition(Vec2{x, m_ptPosition.y}); }
-    void setPositionY(float y) { setPosition(Vec2{m_ptPosition.x, y}); }
+    // The position accessors are virtual so that a node whose place belongs to something else (a physics
+    // body) can answer and take them itself; the node's own transform uses its stored position.
+    virtual const Vec2& getPosition() const { return m_ptPosition; }
+    virtual void setPosition(const Vec2& position);
+    virtual void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    // Both coordinates through the pointers; nothing unless both are given.
+    virtual void getPosition(float* x, float* y) const;
+    virtual float getPositionX() const { return m_ptPosition.x; }
+    virtual float getPositionY() const { return m_ptPosition.y; }
+    virtual void setPositionX(float x) { setPosition(Vec2{x, m_ptPosition.y}); }
+    virtual void setPositionY(float y) { setPosition(Vec2{m_ptPosition.x, y}); }
+    // The 2-D position with z = 0; a z given is dropped (the scene has no depth).
+    virtual Vec3 getPosition3D() const { return {m_ptPosition.x, m_ptPosition.y, 0}; }
+    virtual void setPosition3D(const Vec3& position) { setPosition(Vec2{position.x, position.y}); }
     const Vec2& getAnchorPoint() const { return m_ptAnchorPoint; }
     virtual void setAnchorPoint(const Vec2& anchor);
     // The anchor in points: anchor * content size.
@@ -78,7 +85,7 @@ public:
     const Size& getContentSize() const { return m_szContentSize; }
     virtual void setContentSize(const Size& size);
     // Degrees; positive turns clockwise on screen.
-    float getRotation() const { return m_fRotation; }
+    virtual float getRotation() const { return m_fRotation; }
     virtual void setRotation(float degrees);
     float getScale() const { return m_fScaleX; }
     float getScaleX() const { return m_fScaleX; }

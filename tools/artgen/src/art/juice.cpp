@@ -132,6 +132,101 @@ void powerSwitch(cairo_t* cr, double w, double h, bool on)
     iconPower(cr, w / 2, h / 2 - 3, w * 0.5, pal::white);
 }
 
+// A piece of fruit in the jar fills the 32 x 32 box it falls as, so that stacked pieces touch where they
+// look as if they touch: a diced chunk with its skin along one edge, or a whole small berry.
+void fruitChunk(cairo_t* cr, int fruit, double w, double h)
+{
+    struct Chunk {
+        std::uint32_t skin, flesh;
+        int detail; // 0 none, 1 citrus segments, 2 black pips, 3 seeds on the skin, 4 kiwi ring, 5 core, 6 eyes
+        bool berry;
+    };
+    static const Chunk kChunks[kFruitCount] = {
+        {0xff9b1a, 0xffb84d, 1, false}, {0xe83a35, 0xfff2c8, 5, false}, {0x3fa34d, 0xff4f62, 2, false},
+        {0xd81e2c, 0xff6470, 3, false}, {0x7d3396, 0x9a4cb4, 0, true},  {0xffd83a, 0xfff4c4, 0, false},
+        {0x8a5a2e, 0x8cc63f, 4, false}, {0xf2dc1a, 0xfff37a, 1, false}, {0xc98a1e, 0xffd84a, 6, false},
+        {0xff8f6a, 0xffc27a, 0, false}, {0x3a48a8, 0x5563c8, 0, true},  {0x7cb342, 0xffb22e, 0, false},
+        {0x9a0c2c, 0xd41432, 0, true},
+    };
+    const Chunk& c = kChunks[fruit % kFruitCount];
+    const double x0 = (w - 32) / 2, y0 = (h - 32) / 2;
+    if (c.berry) {
+        ellipsePath(cr, w / 2, h / 2, 15.5, 15.5);
+        paint(cr, hex(c.flesh), Look{2.5, 0.25, 0, 0.6});
+        if (fruit == 12) {
+            cairo_move_to(cr, w / 2, y0 + 4);
+            cairo_line_to(cr, w / 2 + 5, y0);
+            stroke(cr, hex(0x6b8e23), 2.5);
+        } else {
+            // The crown of a blueberry or the dimple of a grape.
+            ellipsePath(cr, w / 2, y0 + 6, 3.5, 2.5);
+            setColor(cr, hex(c.skin).darker(0.3));
+            cairo_fill(cr);
+        }
+        return;
+    }
+    rrectPath(cr, x0 + 1, y0 + 1, 30, 30, 6);
+    paint(cr, hex(c.flesh), Look{0, 0.18, 0, 0.4});
+    cairo_save(cr);
+    rrectPath(cr, x0 + 1, y0 + 1, 30, 30, 6);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, 0, w, y0 + 8);
+    setColor(cr, hex(c.skin));
+    cairo_fill(cr);
+    cairo_move_to(cr, x0, y0 + 8);
+    cairo_line_to(cr, x0 + 32, y0 + 8);
+    stroke(cr, hex(c.skin).darker(0.25), 1.5);
+    Rng rng(static_cast<std::uint32_t>(fruit) + 40);
+    const Color dark = pal::outline;
+    switch (c.detail) {
+    case 1:
+        for (int i = -1; i <= 1; ++i) {
+            cairo_move_to(cr, w / 2, y0 + 30);
+            cairo_line_to(cr, w / 2 + i * 11, y0 + 10);
+        }
+        stroke(cr, hex(c.flesh).lighter(0.6), 2);
+        break;
+    case 2:
+    case 3:
+        for (int i = 0; i < 5; ++i) {
+            ellipsePath(cr, x0 + rng.uniform(7, 25), y0 + (c.detail == 2 ? rng.uniform(13, 27) : rng.uniform(11, 28)),
+                        1.6, 2.4);
+            setColor(cr, c.detail == 2 ? dark : hex(0xffe27a));
+            cairo_fill(cr);
+        }
+        break;
+    case 4:
+        ellipsePath(cr, w / 2, y0 + 20, 4, 4);
+        setColor(cr, hex(0xf4f7c8));
+        cairo_fill(cr);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            ellipsePath(cr, w / 2 + 8 * std::cos(a), y0 + 20 + 7 * std::sin(a), 1.2, 1.8);
+            setColor(cr, dark);
+            cairo_fill(cr);
+        }
+        break;
+    case 5:
+        for (int i = -1; i <= 1; i += 2) {
+            ellipsePath(cr, w / 2 + i * 4, y0 + 20, 1.8, 3);
+            setColor(cr, hex(0x5a3a1a));
+            cairo_fill(cr);
+        }
+        break;
+    case 6:
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, x0 + 6 + i * 10, y0 + 14);
+            cairo_line_to(cr, x0 + 6 + i * 10, y0 + 28);
+        }
+        stroke(cr, hex(0xf0b830), 2);
+        break;
+    default: break;
+    }
+    cairo_restore(cr);
+    rrectPath(cr, x0 + 1, y0 + 1, 30, 30, 6);
+    stroke(cr, pal::outline, 2.5);
+}
+
 void swirl(cairo_t* cr, double w, double h, const Color& juice)
 {
     // Same footing as the milk layer: the picture's bottom lies 20 points below the jar's floor.
@@ -357,8 +452,8 @@ void addJuice(Content& c)
     for (int f = 0; f < kFruitCount; ++f) {
         c.image(fmt("juiceScene/juiceScene%02d.png", f + 1), 150, 120,
                 [f](cairo_t* cr, double w, double h) { drawFruit(cr, f, w / 2, h / 2, 48); });
-        c.image(fmt("juiceScene/sui%02d.png", f + 1), 64, 64,
-                [f](cairo_t* cr, double w, double h) { drawFruitPiece(cr, f, w / 2, h / 2 + 5, 38); });
+        c.image(fmt("juiceScene/sui%02d.png", f + 1), 34, 34,
+                [f](cairo_t* cr, double w, double h) { fruitChunk(cr, f, w, h); });
         c.image(fmt("juiceScene/suitu/beizi_done%02d.png", f + 1), 130, 130,
                 [f](cairo_t* cr, double w, double h) { drawGlassFill(cr, w, h, juiceColor(f)); });
     }
@@ -397,7 +492,8 @@ void addJuice(Content& c)
         std::vector<std::string> frames;
         for (int s = 0; s < 4; ++s) {
             const std::string name = std::string(additions[i]) + fmt("_pour%d.png", s + 1);
-            moving.frame(name, 40, 160, [i, s, col = pours[i]](cairo_t* cr, double w, double h) {
+            // Long enough to reach from the tilted holder down to the fruit on the jar's floor.
+            moving.frame(name, 40, 320, [i, s, col = pours[i]](cairo_t* cr, double w, double h) {
                 if (i == 2)
                     sugarFall(cr, w, h, s);
                 else
