@@ -9,6 +9,7 @@
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/GLViewDesktop.h"
+#include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 
 namespace {
@@ -35,6 +36,10 @@ constexpr const char* kPreloadedEffects[] = {
     "sound/sugar.mp3",
     "sound/xuanzhuan.mp3",
 };
+
+// The narrowest and the widest screens the scenes place their pictures for, in design points at 750 high.
+constexpr float kMinLayoutWidth = 854;
+constexpr float kMaxLayoutWidth = 2048;
 
 constexpr const char* kSearchPaths[] = {"res",   "paiScene",   "animations", "btn",       "cateScene", "eatScene",
                                         "fonts", "juiceScene", "kaoxiang",   "mainScene", "sound",     "turkeyScene"};
@@ -63,6 +68,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     ve::GLView* view = director->getOpenGLView();
     if (!view) {
         view = ve::GLViewDesktop::createWithRect("Velmora", ve::Rect(0, 0, 1334, 750), 1.0f);
+        // A desktop window can take any shape; beyond the widths the scenes are laid out for it shows bars.
+        if (view)
+            view->setVisibleWidthRange(kMinLayoutWidth, kMaxLayoutWidth);
         director->setOpenGLView(view);
     }
     if (view)
@@ -79,6 +87,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     for (const char* path : kSearchPaths)
         files->addSearchPath(path);
 
+    // A scene is built in the touch handler that leaves the last one: its pictures decode on other threads
+    // while the fade-out runs, instead of holding that frame up.
+    ve::TextureCache::getInstance()->setBackgroundDecoding(true);
     registerGameStateDump();
     director->runWithScene(MainScene::scene());
     return true;

@@ -1,13 +1,17 @@
 // Drawing 2,000 moving sprites of one atlas, the engine against a minimal hand-written GL loop that draws the
 // same quads. Both run on a headless context the size of the game's window; each frame moves and turns every
-// sprite, builds the vertices, uploads them and issues the draws. The GPU's work is kept out of the timings:
-// glFinish runs after each frame, outside the timed part.
+// sprite, builds the vertices, uploads them and issues the draws.
 //
-// BM_EngineOverHandwritten runs the two frame by frame, alternating, and reports the ratio of their CPU times
-// (the goal is at most 1.5); BM_EngineOverHandwrittenBeforeGL does the same for the part before the first GL
-// call (the engine's visit and batching against the loop's vertex building), where the driver's share does not
-// hide the difference. The other two report each side alone. The engine's draw calls are a counter: 2,000
-// sprites of one atlas must take one.
+// Every figure is the CPU time of the calling thread (CLOCK_THREAD_CPUTIME_ID), not wall time: the software
+// rasteriser's threads and the other processes of a shared machine stay out of it. glFinish runs after each
+// frame, outside the timed part, so that one frame's rasterising does not spill into the next.
+//
+// BM_EngineOverHandwritten runs the two frame by frame, alternating, and reports the ratio of their CPU times;
+// BM_EngineOverHandwrittenBeforeGL does the same for the part before the first GL call (the engine's visit and
+// batching against the loop's vertex building), where the driver's share does not hide the difference. The
+// goal for both ratios is at most 1.5 (the "goal_ratio" counter). The other two report each side alone. The
+// engine's draw calls are a counter: 2,000 sprites of one atlas must take one.
+#include "ve/base/CpuTime.h"
 #include "ve/platform/GLView.h"
 #include "ve/platform/HeadlessContext.h"
 #include "ve/render/GL.h"
@@ -21,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -38,7 +41,12 @@ constexpr int kHeight = 750;
 constexpr int kFrameSize = 32; // 16 frames of 32 x 32 in a 128 x 128 sheet
 constexpr float kStep = 1.0f / 60;
 
-using Clock = std::chrono::steady_clock;
+constexpr double kGoalRatio = 1.5;
+
+double threadSeconds()
+{
+    return threadCpuMilliseconds() * 1e-3;
+}
 
 // Where sprite i stands and how it is turned at time t; both loops use the same motion.
 struct Pose {
@@ -72,10 +80,10 @@ public:
     double engineFrame()
     {
         m_fEngineTime += kStep;
-        auto start = Clock::now();
+        double start = threadSeconds();
         moveSprites();
         Director::getInstance()->mainLoop(kStep);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double seconds = threadSeconds() - start;
         glFinish();
         return seconds;
     }
@@ -86,11 +94,11 @@ public:
     {
         m_fEngineTime += kStep;
         Renderer* renderer = Director::getInstance()->getRenderer();
-        auto start = Clock::now();
+        double start = threadSeconds();
         moveSprites();
         renderer->beginFrame();
         Director::getInstance()->getRunningScene()->visit(*renderer, Mat4::identity(), false);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double seconds = threadSeconds() - start;
         renderer->render();
         glFinish();
         return seconds;
@@ -100,10 +108,10 @@ public:
     double handwrittenFrame()
     {
         m_fHandTime += kStep;
-        auto start = Clock::now();
+        double start = threadSeconds();
         buildVertices();
         submitHandwritten();
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double seconds = threadSeconds() - start;
         glFinish();
         return seconds;
     }
@@ -112,9 +120,9 @@ public:
     double handwrittenBuild()
     {
         m_fHandTime += kStep;
-        auto start = Clock::now();
+        double start = threadSeconds();
         buildVertices();
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double seconds = threadSeconds() - start;
         submitHandwritten();
         glFinish();
         return seconds;
@@ -314,6 +322,7 @@ bool compareSideBySide(benchmark::State& state, double (World::*engineStep)(), d
     state.counters["engine_us"] = engine / frames * 1e6;
     state.counters["handwritten_us"] = hand / frames * 1e6;
     state.counters["ratio"] = engine / hand;
+    state.counters["goal_ratio"] = kGoalRatio;
     return true;
 }
 

@@ -63,6 +63,7 @@ std::string commandLineUsage(const std::string& program)
            ")\n"
            "  --stats              log frame-time and draw-call figures at exit\n"
            "  --first-frame-exit   draw the first frame and exit\n"
+           "  --paced              scripted frames keep to the frame interval instead of running flat out\n"
            "  --monkey EVENTS      send EVENTS random touches, presses and app switches over every scene and\n"
            "                       exit (3 when the game logged an error or a place was not reached)\n"
            "  --seed N             the monkey's random seed (default 1)\n"
@@ -110,10 +111,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             result.message = program + " " VELMORA_VERSION "\n";
             return result;
         }
-        if (arg == "--fullscreen" || arg == "--headless" || arg == "--stats" || arg == "--first-frame-exit") {
+        if (arg == "--fullscreen" || arg == "--headless" || arg == "--stats" || arg == "--first-frame-exit" ||
+            arg == "--paced") {
             bool& target = arg == "--fullscreen" ? options.fullscreen
                            : arg == "--headless" ? options.headless
                            : arg == "--stats"    ? options.stats
+                           : arg == "--paced"    ? options.paced
                                                  : options.firstFrameExit;
             if (!flag(target))
                 return fail(program, arg + " takes no value");

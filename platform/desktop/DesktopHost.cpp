@@ -1,8 +1,10 @@
 #include "ve/platform/DesktopHost.h"
 
+#include "SceneStats.h"
 #include "StatsDisplay.h"
 #include "TouchQueue.h"
 #include "ve/base/Clock.h"
+#include "ve/base/CpuTime.h"
 #include "ve/base/Log.h"
 #include "ve/events/EventDispatcher.h"
 #include "ve/events/Touch.h"
@@ -105,7 +107,9 @@ std::string FrameStats::summary() const
     return line;
 }
 
-DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)), m_pQueue(std::make_unique<TouchQueue>())
+DesktopHost::DesktopHost(HostOptions options)
+    : m_options(std::move(options)), m_pQueue(std::make_unique<TouchQueue>()),
+      m_pSceneStats(std::make_unique<SceneStats>())
 {
     VE_ASSERT(g_current == nullptr, "a second desktop host replaces the first");
     g_current = this;
@@ -202,8 +206,11 @@ int DesktopHost::run(Application& app)
     } else {
         runLoop();
     }
-    if (m_options.stats)
+    if (m_options.stats) {
         VE_LOGI(kTag, "stats: %s", m_stats.summary().c_str());
+        for (const std::string& line : m_pSceneStats->lines())
+            VE_LOGI(kTag, "stats: %s", line.c_str());
+    }
     shutdown();
     return code;
 }
@@ -233,8 +240,22 @@ void DesktopHost::step(int frames)
                     view->onWindowResized();
             }
         }
+        if (m_options.paced)
+            waitForFrameSlot();
         runFrame(kFixedStep, true);
     }
+}
+
+void DesktopHost::waitForFrameSlot()
+{
+    using clock = std::chrono::steady_clock;
+    float interval = Director::getInstance()->getAnimationInterval();
+    auto slot = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(interval > 0 ? interval : kFixedStep));
+    clock::time_point now = clock::now();
+    // A frame that overran starts the next slot at once rather than making up for it with a burst.
+    m_tNextFrame = m_tNextFrame + slot < now ? now : m_tNextFrame + slot;
+    std::this_thread::sleep_until(m_tNextFrame);
 }
 
 void DesktopHost::advance(float seconds)
@@ -249,12 +270,18 @@ void DesktopHost::runFrame(float dt, bool present)
     Director* director = Director::getInstance();
     bool drawing = director->isAnimating();
     auto begin = std::chrono::steady_clock::now();
+    double cpuBegin = threadCpuMilliseconds();
     director->mainLoop(dt);
-    auto end = std::chrono::steady_clock::now();
+    // The input of the frame counts with it, whether it came through the queue or straight from a script.
+    double cpuMs = threadCpuMilliseconds() - cpuBegin + m_fInputCpuMs;
+    double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() + m_fInputWallMs;
+    m_fInputCpuMs = m_fInputWallMs = 0;
     if (!drawing)
         return;
     const RenderStats& rendered = director->getRenderer()->getFrameStats();
-    m_stats.record(std::chrono::duration<double, std::milli>(end - begin).count(), rendered.drawCalls, rendered.quads);
+    m_stats.record(cpuMs, rendered.drawCalls, rendered.quads);
+    m_pSceneStats->recordFrame(cpuMs, wallMs, rendered.drawCalls);
     drawStatsDisplay(dt);
     if (present)
         if (GLView* view = director->getOpenGLView())
@@ -337,8 +364,12 @@ void DesktopHost::deliverQueuedInput()
 
 void DesktopHost::dispatch(int phase, Touch* touch)
 {
+    auto begin = std::chrono::steady_clock::now();
+    double cpuBegin = threadCpuMilliseconds();
     EventTouch event(static_cast<EventTouch::Phase>(phase), {touch});
     Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(&event);
+    m_fInputCpuMs += threadCpuMilliseconds() - cpuBegin;
+    m_fInputWallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void DesktopHost::touchDown(int id, Vec2 point)

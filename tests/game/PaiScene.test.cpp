@@ -3,6 +3,7 @@
 // it is about the road from the menu to the table.
 #include "GameFixture.h"
 #include "TempDir.h"
+#include "TouchDriver.h"
 
 #include "ControlPotentiometer.h"
 #include "EatScene.h"
@@ -317,7 +318,7 @@ TEST_F(PaiSceneTest, ToppingsKeepTheirPlacesFromTheRawPieThroughTheOvenToTheBake
         EXPECT_FLOAT_EQ(topping->getScale(), 1);
     }
 
-    bake(0.5f);
+    bake(0.2f);
     EXPECT_TRUE(shows(pie(2), "pai", 1));
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(shows(at(m_pKitchen->m_pToppingArray, i), "pailater", i * 4)) << i;
@@ -433,6 +434,56 @@ TEST_F(PaiSceneTest, DecorationsArePlacedDraggedAndTurnedAndUndoGoesOnToTheBaked
     EXPECT_TRUE(shows(at(m_pKitchen->m_pToppingArray, 0), "pailater", 2));
 }
 
+TEST_F(PaiSceneTest, ASecondPressOfNextDuringTheSlideLeadsNowhere)
+{
+    ASSERT_NE(open(), nullptr);
+    ve::Node* next = button(1, TagNext);
+    press(1, TagNext);
+    step(6);
+    ASSERT_NE(stepNode(1), nullptr) << "still sliding";
+    tapNode(next);
+    advance(1.0f);
+    EXPECT_EQ(m_pKitchen->m_nStage, 2);
+    ASSERT_NE(stepNode(2), nullptr);
+    int ovens = 0;
+    for (ve::Node* child : stepNode(2)->getChildren())
+        ovens += child->getTag() == 23 ? 1 : 0;
+    EXPECT_EQ(ovens, 1);
+}
+
+// The system may take a finger away: a stroke under way ends as at a lift, its squeeze sound with it, and a
+// dragged decoration goes back to where its drag began.
+TEST_F(PaiSceneTest, ACancelledTouchEndsTheStrokeAndSendsTheDraggedItemBack)
+{
+    ASSERT_NE(open(), nullptr);
+    toStepThree();
+    choose(1);
+    TouchDriver finger;
+    ve::Vec2 start = onPie(3, {-100, 60});
+    finger.began(start);
+    for (int i = 1; i <= 5; ++i)
+        finger.moved(start + ve::Vec2(12.0f * static_cast<float>(i), 0));
+    ASSERT_TRUE(effectLooping("sound/huanaiyousi.mp3"));
+    finger.cancelled();
+    EXPECT_FALSE(effectLooping("sound/huanaiyousi.mp3"));
+    EXPECT_EQ(pie(3)->getChildByTag(TagCanvas), nullptr);
+    ASSERT_EQ(m_pKitchen->m_pCreamArray->count(), 1u);
+    EXPECT_EQ(at(m_pKitchen->m_pCreamArray, 0)->getTag(), TagStroke);
+
+    choose(17);
+    ve::Vec2 spot = onPie(3, {80, 120});
+    tap(spot);
+    ve::Node* decoration = at(m_pKitchen->m_pCreamArray, 1);
+    ve::Vec2 home = decoration->getPosition();
+    finger.began(spot);
+    finger.moved(spot + ve::Vec2(60, -40));
+    EXPECT_EQ(decoration->getPosition(), home + ve::Vec2(60, -40));
+    finger.cancelled();
+    advance(0.25f);
+    EXPECT_EQ(decoration->getPosition(), home);
+    EXPECT_EQ(m_pKitchen->m_pCreamArray->count(), 2u);
+}
+
 TEST_F(PaiSceneTest, HomeGoesBackToTheMenuFromEveryStep)
 {
     for (int n = 1; n <= 3; ++n) {
@@ -510,12 +561,12 @@ TEST_F(PaiSceneRunTest, ScriptedRunBakesADecoratedPieAndEatsItAtTheTable)
 
     next(1);
     screenshot("pie-3-oven");
-    m_pKitchen->m_oven.getKnob()->setValue(0.3f);
+    m_pKitchen->m_oven.getKnob()->setValue(0.16f);
     advance(1.0f);
     screenshot("pie-4-baking");
-    advance(3.0f);
+    advance(1.2f);
     ASSERT_TRUE(button(2, TagNext)->isVisible());
-    advance(0.6f);
+    advance(0.5f);
     screenshot("pie-5-baked");
 
     next(2);

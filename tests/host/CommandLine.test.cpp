@@ -18,11 +18,12 @@ CommandLine parse(std::vector<const char*> args)
 
 TEST(CommandLine, ReadsEveryOptionInBothForms)
 {
-    CommandLine cl = parse({"--headless", "--size", "800x600", "--assets=/a", "--data-dir", "/d", "--pictures-dir=/p",
-                            "--script=s.txt", "--clock", "-5", "--stats", "--first-frame-exit", "--fullscreen"});
+    CommandLine cl =
+        parse({"--headless", "--size", "800x600", "--assets=/a", "--data-dir", "/d", "--pictures-dir=/p",
+               "--script=s.txt", "--clock", "-5", "--stats", "--first-frame-exit", "--fullscreen", "--paced"});
     ASSERT_FALSE(cl.exitNow) << cl.message;
     const HostOptions& o = cl.options;
-    EXPECT_TRUE(o.headless && o.stats && o.firstFrameExit && o.fullscreen);
+    EXPECT_TRUE(o.headless && o.stats && o.firstFrameExit && o.fullscreen && o.paced);
     EXPECT_EQ(o.windowSize, (Size{800, 600}));
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_EQ(o.dataDir, "/d");
@@ -32,7 +33,7 @@ TEST(CommandLine, ReadsEveryOptionInBothForms)
 
     CommandLine plain = parse({});
     EXPECT_FALSE(plain.exitNow);
-    EXPECT_FALSE(plain.options.headless || plain.options.clockSeconds);
+    EXPECT_FALSE(plain.options.headless || plain.options.clockSeconds || plain.options.paced);
     EXPECT_EQ(plain.options.windowSize, Size{});
 }
 

@@ -19,30 +19,67 @@ constexpr const char* kTag = "image";
 // Four times the largest sheet the game draws. The header alone sets the size of the pixel buffer, so a
 // damaged or hostile file claiming tens of thousands of pixels a side would otherwise cost gigabytes.
 constexpr png_uint_32 kMaxSide = 8192;
-} // namespace
 
-bool Image::initWithImageData(const unsigned char* data, std::size_t size, const std::string& name)
+// Starts reading PNG bytes: the header is read and checked, the pixels are not. False with the reason.
+bool beginRead(png_image& image, const unsigned char* data, std::size_t size, const std::string& name, std::string& why)
 {
-    png_image image{};
+    image = {};
     image.version = PNG_IMAGE_VERSION;
+    char line[256];
     if (!data || size == 0 || !png_image_begin_read_from_memory(&image, data, size)) {
-        VE_LOGE(kTag, "\"%s\" is not a readable PNG picture (%s)", name.c_str(), size == 0 ? "no data" : image.message);
+        std::snprintf(line, sizeof line, "\"%s\" is not a readable PNG picture (%s)", name.c_str(),
+                      size == 0 ? "no data" : image.message);
+        why = line;
         png_image_free(&image);
         return false;
     }
     if (image.width > kMaxSide || image.height > kMaxSide) {
-        VE_LOGE(kTag, "\"%s\" is %u x %u pixels, more than the %u a side a picture may have", name.c_str(),
-                static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
-                static_cast<unsigned>(kMaxSide));
+        std::snprintf(line, sizeof line, "\"%s\" is %u x %u pixels, more than the %u a side a picture may have",
+                      name.c_str(), static_cast<unsigned>(image.width), static_cast<unsigned>(image.height),
+                      static_cast<unsigned>(kMaxSide));
+        why = line;
         png_image_free(&image);
         return false;
     }
+    return true;
+}
+
+// The line goes to `error` when the caller collects it, else to the log.
+bool failWith(const std::string& why, std::string* error)
+{
+    if (error)
+        *error = why;
+    else
+        VE_LOGE(kTag, "%s", why.c_str());
+    return false;
+}
+
+} // namespace
+
+bool Image::readSize(const unsigned char* data, std::size_t size, const std::string& name, int& width, int& height)
+{
+    png_image image;
+    std::string why;
+    if (!beginRead(image, data, size, name, why))
+        return failWith(why, nullptr);
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return true;
+}
+
+bool Image::initWithImageData(const unsigned char* data, std::size_t size, const std::string& name, std::string* error)
+{
+    png_image image;
+    std::string why;
+    if (!beginRead(image, data, size, name, why))
+        return failWith(why, error);
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        VE_LOGE(kTag, "\"%s\" is a damaged PNG picture (%s)", name.c_str(), image.message);
+        why = "\"" + name + "\" is a damaged PNG picture (" + image.message + ")";
         png_image_free(&image);
-        return false;
+        return failWith(why, error);
     }
     // Premultiplied alpha lets translucent edges blend and filter without dark fringes.
     for (std::size_t i = 0; i < pixels.size(); i += 4) {

@@ -152,6 +152,8 @@ void RenderTexture::beginWith(bool clear, const Color4F& color)
     RefPtr<RenderTexture> self(this);
     renderer->addCommand(CustomCommand{[self, renderer, clear, color]() { self->onBegin(*renderer, clear, color); }});
     renderer->pushGroup();
+    // What is drawn into the target is seen through the target's own rectangle, not the window's.
+    renderer->setCullRect({0, 0, static_cast<float>(m_nWidth), static_cast<float>(m_nHeight)});
 }
 
 void RenderTexture::end()

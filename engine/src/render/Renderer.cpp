@@ -20,20 +20,40 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The vertices of `count` quads taken to world space by the 2-D part of `m` (drawing is flat: z stays 0).
 void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const Mat4& m, std::vector<V2F_C4B_T2F>& out)
 {
+    std::size_t first = out.size();
+    out.resize(first + count);
+    V2F_C4B_T2F* o = out.data() + first;
+    const float a = m.m[0], b = m.m[1], c = m.m[4], d = m.m[5], tx = m.m[12], ty = m.m[13];
     for (std::size_t i = 0; i < count; ++i) {
-        V2F_C4B_T2F v = in[i];
-        const Vec2 p = v.vertices;
-        v.vertices = {m.m[0] * p.x + m.m[4] * p.y + m.m[12], m.m[1] * p.x + m.m[5] * p.y + m.m[13]};
-        out.push_back(v);
+        const Vec2 p = in[i].vertices;
+        o[i].vertices = {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+        o[i].colors = in[i].colors;
+        o[i].texCoords = in[i].texCoords;
     }
+}
+
+bool outside(const V2F_C4B_T2F* q, const Rect& r)
+{
+    float minX = q[0].vertices.x, maxX = minX, minY = q[0].vertices.y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].vertices.x);
+        maxX = std::max(maxX, q[i].vertices.x);
+        minY = std::min(minY, q[i].vertices.y);
+        maxY = std::max(maxY, q[i].vertices.y);
+    }
+    return maxX < r.origin.x || minX > r.origin.x + r.size.width || maxY < r.origin.y ||
+           minY > r.origin.y + r.size.height;
 }
 
 } // namespace
 
-Renderer::Renderer() : m_vQueues(1), m_vOpenGroups{0}
+Renderer::Renderer() : m_vQueues(1), m_vOpenGroups{0}, m_vCulls(1)
 {
+    // A busy frame's worth, so that the first frames do not grow the buffer step by step.
+    m_vVertices.reserve(4096 * 4);
     for (GLProgram::Type type : {GLProgram::Type::PositionTextureColor, GLProgram::Type::PositionColor,
                                  GLProgram::Type::PositionTextureColorAlphaTest})
         m_vPrograms.emplace_back(GLProgram::create(type));
@@ -49,6 +69,37 @@ void Renderer::beginFrame()
     m_bFrameInProgress = true;
     m_tFrameStart = std::chrono::steady_clock::now();
     m_stats = {};
+    clearCullRect();
+}
+
+void Renderer::setCullRect(const Rect& rect)
+{
+    m_vCulls.back() = {true, rect};
+}
+
+void Renderer::clearCullRect()
+{
+    m_vCulls.back() = {};
+}
+
+std::size_t Renderer::cullLastQuads(std::size_t count)
+{
+    const Cull& cull = m_vCulls.back();
+    if (!cull.on)
+        return count;
+    std::size_t first = m_vVertices.size() - count * 4;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        V2F_C4B_T2F* quad = &m_vVertices[first + i * 4];
+        if (outside(quad, cull.rect))
+            continue;
+        if (kept != i)
+            std::copy_n(quad, 4, &m_vVertices[first + kept * 4]);
+        ++kept;
+    }
+    m_vVertices.resize(first + kept * 4);
+    m_stats.culledQuads += static_cast<unsigned>(count - kept);
+    return kept;
 }
 
 // Collecting -----------------------------------------------------------------------------------------------
@@ -66,20 +117,23 @@ void Renderer::addCommand(const QuadCommand& command)
         program =
             getProgram(command.textureId ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
     std::size_t first = m_vVertices.size() / 4;
-    std::vector<Entry>& queue = currentQueue();
-    Entry* last = queue.empty() ? nullptr : &queue.back();
-    if (last && last->kind == Entry::Kind::Quads && last->texture == command.textureId && last->program == program &&
-        last->blend == command.blendFunc && last->first + last->count == first) {
-        last->count += command.quadCount;
-    } else {
-        program->retain();
-        queue.push_back({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, command.quadCount});
-    }
     const V2F_C4B_T2F* in = &command.quads[0].bl;
     if (command.modelView)
         appendTransformed(in, command.quadCount * 4, *command.modelView, m_vVertices);
     else
         m_vVertices.insert(m_vVertices.end(), in, in + command.quadCount * 4);
+    std::size_t count = cullLastQuads(command.quadCount);
+    if (count == 0)
+        return;
+    std::vector<Entry>& queue = currentQueue();
+    Entry* last = queue.empty() ? nullptr : &queue.back();
+    if (last && last->kind == Entry::Kind::Quads && last->texture == command.textureId && last->program == program &&
+        last->blend == command.blendFunc && last->first + last->count == first) {
+        last->count += count;
+    } else {
+        program->retain();
+        queue.push_back({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, count});
+    }
 }
 
 void Renderer::addCommand(CustomCommand command)
@@ -105,6 +159,7 @@ void Renderer::pushGroup()
         m_vQueues.emplace_back();
     currentQueue().push_back({Entry::Kind::Group, 0, nullptr, {}, queue, 0});
     m_vOpenGroups.push_back(queue);
+    m_vCulls.push_back(m_vCulls.back());
 }
 
 void Renderer::popGroup()
@@ -114,6 +169,7 @@ void Renderer::popGroup()
         return;
     }
     m_vOpenGroups.pop_back();
+    m_vCulls.pop_back();
 }
 
 void Renderer::forgetCommands()
@@ -126,6 +182,7 @@ void Renderer::forgetCommands()
     }
     m_nQueuesUsed = 1;
     m_vOpenGroups.assign(1, 0);
+    m_vCulls.assign(1, {});
     m_vVertices.clear();
     m_vCustom.clear();
 }

@@ -2,25 +2,31 @@
 
 #include "ve/base/Log.h"
 #include "ve/render/Image.h"
+#include "ve/render/ImageDecoder.h"
 
 namespace ve {
 
 namespace {
 constexpr const char* kTag = "texture";
-} // namespace
 
-Texture2D* Texture2D::createWithData(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh, bool premultipliedAlpha)
+bool checkContextAndSize(int pixelsWide, int pixelsHigh)
 {
     if (!isGLContextCurrent()) {
         VE_LOGE(kTag, "no GL context: cannot make a %d x %d texture", pixelsWide, pixelsHigh);
-        return nullptr;
+        return false;
     }
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > maxSize || pixelsHigh > maxSize) {
         VE_LOGE(kTag, "cannot make a %d x %d texture (the driver allows up to %d)", pixelsWide, pixelsHigh, maxSize);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+} // namespace
+
+GLuint Texture2D::upload(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh)
+{
     // Only the errors of this upload count.
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
         continue;
@@ -36,8 +42,18 @@ Texture2D* Texture2D::createWithData(const std::uint8_t* rgba, int pixelsWide, i
     if (GLenum error = glGetError(); error != GL_NO_ERROR || name == 0) {
         VE_LOGE(kTag, "the driver refused a %d x %d texture (GL error 0x%x)", pixelsWide, pixelsHigh, error);
         glDeleteTextures(1, &name);
-        return nullptr;
+        return 0;
     }
+    return name;
+}
+
+Texture2D* Texture2D::createWithData(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh, bool premultipliedAlpha)
+{
+    if (!checkContextAndSize(pixelsWide, pixelsHigh))
+        return nullptr;
+    GLuint name = upload(rgba, pixelsWide, pixelsHigh);
+    if (!name)
+        return nullptr;
     auto* texture = new Texture2D();
     texture->m_uName = name;
     texture->m_uGeneration = getGLGeneration();
@@ -53,9 +69,43 @@ Texture2D* Texture2D::createWithImage(const Image& image)
     return createWithData(image.getData().data(), image.getWidth(), image.getHeight(), true);
 }
 
+Texture2D* Texture2D::createDecoding(int pixelsWide, int pixelsHigh, std::shared_ptr<DecodeJob> job)
+{
+    if (!job || !checkContextAndSize(pixelsWide, pixelsHigh))
+        return nullptr;
+    auto* texture = new Texture2D();
+    texture->m_pJob = std::move(job);
+    texture->m_nPixelsWide = pixelsWide;
+    texture->m_nPixelsHigh = pixelsHigh;
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::finishDecoding(bool wait)
+{
+    if (!m_pJob)
+        return true;
+    if (!wait && !m_pJob->isDone())
+        return false;
+    m_pJob->wait();
+    std::shared_ptr<DecodeJob> job = std::move(m_pJob);
+    if (!job->ok) {
+        VE_LOGE("image", "%s", job->error.c_str());
+        return true;
+    }
+    const Image& image = job->image;
+    if (image.getWidth() != m_nPixelsWide || image.getHeight() != m_nPixelsHigh || !isGLContextCurrent()) {
+        VE_LOGE(kTag, "the decoded picture %s cannot be uploaded", m_strPath.c_str());
+        return true;
+    }
+    m_uName = upload(image.getData().data(), m_nPixelsWide, m_nPixelsHigh);
+    m_uGeneration = getGLGeneration();
+    return true;
+}
+
 Texture2D::~Texture2D()
 {
-    if (GLuint name = getName())
+    if (GLuint name = m_uGeneration == getGLGeneration() ? m_uName : 0)
         glDeleteTextures(1, &name);
 }
 
@@ -74,6 +124,8 @@ void Texture2D::setNearestFiltering()
 
 GLuint Texture2D::getName() const
 {
+    if (m_pJob)
+        const_cast<Texture2D*>(this)->finishDecoding(true);
     return m_uGeneration == getGLGeneration() ? m_uName : 0;
 }
 

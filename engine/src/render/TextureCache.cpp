@@ -3,7 +3,10 @@
 #include "ve/base/Log.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/render/Image.h"
+#include "ve/render/ImageDecoder.h"
 #include "ve/render/Texture2D.h"
+
+#include <algorithm>
 
 namespace ve {
 
@@ -39,16 +42,43 @@ Texture2D* TextureCache::addImage(const std::string& path)
     std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(key);
     if (bytes.empty())
         return nullptr; // the file reader has said why
-    Image image;
-    if (!image.initWithImageData(bytes.data(), bytes.size(), path))
-        return nullptr;
-    Texture2D* texture = Texture2D::createWithImage(image);
+    Texture2D* texture = nullptr;
+    if (m_bBackgroundDecoding) {
+        int width = 0, height = 0;
+        if (!Image::readSize(bytes.data(), bytes.size(), path, width, height))
+            return nullptr;
+        texture = Texture2D::createDecoding(width, height, ImageDecoder::getInstance()->submit(std::move(bytes), path));
+        if (texture)
+            m_vDecoding.emplace_back(texture);
+    } else {
+        Image image;
+        if (!image.initWithImageData(bytes.data(), bytes.size(), path))
+            return nullptr;
+        texture = Texture2D::createWithImage(image);
+    }
     if (!texture)
         return nullptr;
     texture->setPath(key);
     texture->retain();
     m_mTextures.emplace(key, texture);
     return texture;
+}
+
+void TextureCache::uploadDecoded(std::size_t budgetBytes)
+{
+    std::size_t uploaded = 0;
+    auto done = [&](const RefPtr<Texture2D>& texture) {
+        // Drawing may have finished it already (getName waits).
+        if (!texture->isDecoding())
+            return true;
+        if (uploaded > 0 && uploaded >= budgetBytes)
+            return false;
+        if (!texture->finishDecoding(false))
+            return false;
+        uploaded += static_cast<std::size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+        return true;
+    };
+    m_vDecoding.erase(std::remove_if(m_vDecoding.begin(), m_vDecoding.end(), done), m_vDecoding.end());
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const
@@ -90,6 +120,7 @@ void TextureCache::removeUnusedTextures()
 
 void TextureCache::removeAllTextures()
 {
+    m_vDecoding.clear();
     auto textures = std::move(m_mTextures);
     m_mTextures.clear();
     for (auto& entry : textures)

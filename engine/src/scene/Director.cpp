@@ -6,6 +6,7 @@
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/GLView.h"
 #include "ve/render/Renderer.h"
+#include "ve/render/TextureCache.h"
 #include "ve/scene/Scene.h"
 #include "ve/scene/TransitionScene.h"
 
@@ -111,7 +112,12 @@ void Director::mainLoop(float dt)
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
         if (m_pNextScene)
             setNextScene();
+        // Pictures decoded in the background since the last frame are uploaded before anything is drawn.
+        TextureCache::getInstance()->uploadDecoded();
         m_pRenderer->beginFrame();
+        // What lies wholly outside the window is not drawn.
+        if (Size win = getWinSize(); win.width > 0 && win.height > 0)
+            m_pRenderer->setCullRect({Vec2{}, win});
         if (m_pRunningScene)
             m_pRunningScene->visit(*m_pRenderer, Mat4::identity(), false);
         m_pRenderer->render();

@@ -102,7 +102,7 @@ void TransitionScene::visit(Renderer& renderer, const Mat4& parentTransform, boo
 
 void TransitionScene::drawTransition(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
 {
-    if (m_fProgress < 0.5f && m_pOutScene)
+    if (m_fProgress < kInSceneShownAt && m_pOutScene)
         m_pOutScene->visit(renderer, parentTransform, parentDirty);
     else
         m_pInScene->visit(renderer, parentTransform, parentDirty);

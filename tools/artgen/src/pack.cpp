@@ -158,8 +158,13 @@ bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet)
         if (long(size[0]) * size[1] < area)
             continue;
         if (tryPack(frames, order, size[0], size[1])) {
-            sheet.w = size[0];
-            sheet.h = size[1];
+            // The sheet ends where its frames do: every row and column beyond them would be decoded, uploaded
+            // and kept in memory for nothing.
+            sheet.w = sheet.h = 0;
+            for (const PackedFrame& f : frames) {
+                sheet.w = std::max(sheet.w, f.x + f.trimmed.w);
+                sheet.h = std::max(sheet.h, f.y + f.trimmed.h);
+            }
             sheet.frames = frames;
             return true;
         }

@@ -11,6 +11,8 @@ namespace artgen {
 
 inline constexpr int kMaxSheetSide = 2048;
 inline constexpr int kFramePadding = 2;
+// The largest side of a picture that goes onto its folder's picture sheet.
+inline constexpr int kPictureSheetMaxSide = 1024;
 
 struct PackedFrame {
     std::string name;
@@ -24,8 +26,8 @@ struct PackedSheet {
     std::vector<PackedFrame> frames; // in the order the atlas listed them
 };
 
-// Places every frame (sizes from the trimmed rectangles) on the smallest power-of-two sheet that holds them.
-// False when they do not fit on 2048 x 2048.
+// Places every frame (sizes from the trimmed rectangles) as on the smallest power-of-two sheet that holds them,
+// and ends the sheet where the frames end. False when they do not fit on 2048 x 2048.
 bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet);
 
 std::string plistText(const PackedSheet& sheet, const std::string& textureFileName);

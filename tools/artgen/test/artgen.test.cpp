@@ -41,6 +41,13 @@ TEST(PackSheet, PlacesEveryFrameInsideTheSheetWithoutOverlap)
         EXPECT_LE(sheet.w, kMaxSheetSide) << c.what;
         EXPECT_LE(sheet.h, kMaxSheetSide) << c.what;
         ASSERT_EQ(sheet.frames.size(), frames.size()) << c.what;
+        int right = 0, top = 0;
+        for (const PackedFrame& f : sheet.frames) {
+            right = std::max(right, f.x + f.trimmed.w);
+            top = std::max(top, f.y + f.trimmed.h);
+        }
+        EXPECT_EQ(sheet.w, right) << c.what << ": no empty columns after the last frame";
+        EXPECT_EQ(sheet.h, top) << c.what << ": no empty rows above the last frame";
         for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
             const PackedFrame& a = sheet.frames[i];
             EXPECT_EQ(a.name, frames[i].name) << c.what << ": the plist keeps the atlas order";
@@ -99,6 +106,25 @@ TEST(OpaqueBounds, KeepsEveryPaintedPixelAndAWholePointOffset)
     Surface empty = newSurface(6, 6);
     const Rect r = opaqueBounds(empty.get());
     EXPECT_EQ(r.w * r.h, 1);
+}
+
+TEST(ExtrudeEdges, RepeatsTheBorderOnePixelOutwardsAndNoFurther)
+{
+    Surface s = newSurface(8, 6);
+    cairo_t* cr = cairo_create(s.get());
+    cairo_rectangle(cr, 2, 2, 3, 2);
+    cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    extrudeEdges(s.get(), 2, 2, 3, 2);
+    const unsigned char* d = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    auto alpha = [&](int x, int y) { return d[y * stride + x * 4 + 3]; };
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 1 && x <= 5 && y >= 1 && y <= 4;
+            EXPECT_EQ(alpha(x, y), inside ? 255 : 0) << "at " << x << ", " << y;
+        }
 }
 
 TEST(PlistText, GivesTheTrimmedRectangleCentreAsOffsetWithYUp)

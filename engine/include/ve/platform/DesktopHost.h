@@ -10,6 +10,7 @@
 #include "ve/math/Vec2.h"
 #include "ve/platform/HostOptions.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,12 +23,13 @@ namespace ve {
 
 class Application;
 class GLView;
+class SceneStats;
 class StatsDisplay;
 class Touch;
 class TouchQueue;
 
-// Frame figures of a run: CPU time of Director::mainLoop (visit, batching, submission; not the GPU) and the
-// renderer's draw calls.
+// Frame figures of a run: the main thread's CPU time of each frame (its input, Director::mainLoop: visit,
+// batching, submission; not the rasteriser's threads) and the renderer's draw calls.
 struct FrameStats {
     unsigned frames = 0;
     double totalCpuMs = 0;
@@ -111,9 +113,13 @@ public:
     bool dumpScene(const std::string& jsonPath) const;
 
     const FrameStats& getStats() const { return m_stats; }
+    // The same figures per scene and per scene switch (logged with --stats).
+    const SceneStats& getSceneStats() const { return *m_pSceneStats; }
 
 private:
     void runFrame(float dt, bool present);
+    // Sleeps until the next frame's slot of the director's interval (paced scripted runs).
+    void waitForFrameSlot();
     void deliverQueuedInput();
     void dispatch(int phase, Touch* touch);
     void drawStatsDisplay(float dt);
@@ -140,6 +146,11 @@ private:
     bool m_bTouchCapLogged = false;
     std::unique_ptr<StatsDisplay> m_pStatsDisplay;
     FrameStats m_stats;
+    std::unique_ptr<SceneStats> m_pSceneStats;
+    // Input dispatched since the last frame, which counts with the next one.
+    double m_fInputCpuMs = 0;
+    double m_fInputWallMs = 0;
+    std::chrono::steady_clock::time_point m_tNextFrame;
 };
 
 } // namespace ve

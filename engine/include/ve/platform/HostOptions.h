@@ -28,6 +28,9 @@ struct HostOptions {
     bool stats = false;
     // Draws one frame and exits with 0.
     bool firstFrameExit = false;
+    // Stepped frames (scripts) keep to the director's frame interval instead of running as fast as they can,
+    // so that work on other threads gets the time a player's frames would give it.
+    bool paced = false;
     // The window opens at the size and full-screen state of the last run (unless --size or --fullscreen say
     // otherwise) and leaves them in the settings at the end; the command line sets it for interactive runs.
     bool rememberWindow = false;

@@ -11,8 +11,13 @@ namespace ve {
 class Image {
 public:
     // Decodes PNG bytes; false, with one log line naming `name`, when they are not a readable PNG or the
-    // picture is more than 8192 pixels wide or high.
-    bool initWithImageData(const unsigned char* data, std::size_t size, const std::string& name = "");
+    // picture is more than 8192 pixels wide or high. With `error`, the line goes there instead of the log
+    // (a decoding on another thread leaves the logging to the main thread).
+    bool initWithImageData(const unsigned char* data, std::size_t size, const std::string& name = "",
+                           std::string* error = nullptr);
+    // Reads only the size from PNG bytes; false, as initWithImageData would be, when the header is not a
+    // readable PNG's or the picture is too large.
+    static bool readSize(const unsigned char* data, std::size_t size, const std::string& name, int& width, int& height);
     // Reads and decodes a file found through the search paths; one log line when it is missing or unreadable.
     bool initWithImageFile(const std::string& path);
 

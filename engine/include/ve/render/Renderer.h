@@ -9,6 +9,11 @@
 // Groups (pushGroup/popGroup) bracket the commands of a subtree, so that a clipping node or a render target
 // can put its own custom commands around them; batches never merge across a group's edges.
 //
+// Culling: while a cull rectangle is set, quads that lie wholly outside it (in the space their vertices end up
+// in) are dropped as they arrive, so that they neither cost a draw nor break a batch. The director sets the
+// window for each frame; a group opened after setCullRect inside another keeps its own rectangle until it is
+// closed (a render target culls against its own size). Without a rectangle nothing is culled.
+//
 // Drawing uses the window in design points as its coordinate space (orthographic projection over
 // Director::getWinSize) and the view's pixels of that window as the viewport. Custom commands that draw into
 // something else (a render target) set their own viewport and projection and restore the renderer's after.
@@ -30,6 +35,8 @@ struct RenderStats {
     unsigned quads = 0;
     unsigned vertices = 0;
     unsigned customCommands = 0;
+    // Quads dropped because they lay wholly outside the cull rectangle.
+    unsigned culledQuads = 0;
     // CPU time from beginFrame to the end of render: visit, batching and submission (not the GPU's work).
     double cpuMilliseconds = 0;
 };
@@ -57,6 +64,10 @@ public:
     void pushGroup();
     // Ignored (with one log line) when no group is open.
     void popGroup();
+    // The rectangle of the open group (and the groups opened inside it) that quads must touch to be kept;
+    // clearCullRect keeps everything. Each frame and each run of render() starts without one.
+    void setCullRect(const Rect& rect);
+    void clearCullRect();
 
     // While commands run ------------------------------------------------------------------------------
     // The projection of the batches that follow; render() starts each run with the window's.
@@ -72,6 +83,10 @@ public:
     void releaseGLObjects();
 
 private:
+    struct Cull {
+        bool on = false;
+        Rect rect;
+    };
     struct Entry {
         enum class Kind : unsigned char { Quads, Custom, Group };
         Kind kind;
@@ -84,6 +99,8 @@ private:
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
     void forgetCommands();
+    // Drops the quads of the last `count` in m_vVertices that the cull rectangle leaves out; how many remain.
+    std::size_t cullLastQuads(std::size_t count);
     bool prepareGL();
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
@@ -92,6 +109,7 @@ private:
     std::vector<std::vector<Entry>> m_vQueues;
     std::size_t m_nQueuesUsed = 1;
     std::vector<std::size_t> m_vOpenGroups;
+    std::vector<Cull> m_vCulls; // one for each open group
     std::vector<V2F_C4B_T2F> m_vVertices;
     std::vector<std::function<void()>> m_vCustom;
 

@@ -1,16 +1,22 @@
 #pragma once
 // A picture on the GPU: one GL texture, its size in pixels and its content size in design points (one pixel
 // is one point: the game's pictures are drawn at their design size). Linear filtering, clamped edges.
+//
+// A texture may also stand for a picture that is still being decoded in the background (see ImageDecoder):
+// its size is known at once and its GL texture is made on the main thread when the pixels are uploaded, by
+// the texture cache between frames or by getName, which waits for the decoding when it must draw now.
 #include "ve/base/Ref.h"
 #include "ve/math/Size.h"
 #include "ve/render/GL.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ve {
 
 class Image;
+class DecodeJob;
 
 class Texture2D : public Ref {
 public:
@@ -20,10 +26,18 @@ public:
     static Texture2D* createWithData(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh,
                                      bool premultipliedAlpha = true);
     static Texture2D* createWithImage(const Image& image);
+    // A texture of the picture a background decoding is making; null, with one log line, without a current
+    // GL context.
+    static Texture2D* createDecoding(int pixelsWide, int pixelsHigh, std::shared_ptr<DecodeJob> job);
     ~Texture2D() override;
 
-    // The GL texture name; 0 once the context it was made in has gone (see GL.h).
+    // The GL texture name; 0 once the context it was made in has gone (see GL.h), or when the picture could
+    // not be decoded. A picture still decoding is waited for and uploaded first.
     GLuint getName() const;
+    bool isDecoding() const { return m_pJob != nullptr; }
+    // Uploads the pixels of a finished decoding (or, with `wait`, of one that is still running, once it is
+    // done); the log gets the line of a decoding that failed. False while the decoding runs on.
+    bool finishDecoding(bool wait);
     int getPixelsWide() const { return m_nPixelsWide; }
     int getPixelsHigh() const { return m_nPixelsHigh; }
     Size getContentSize() const { return {static_cast<float>(m_nPixelsWide), static_cast<float>(m_nPixelsHigh)}; }
@@ -36,7 +50,10 @@ public:
 
 private:
     Texture2D() = default;
+    // A new GL texture holding the pixels, bound; 0, with one log line, when the driver refuses.
+    static GLuint upload(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh);
 
+    std::shared_ptr<DecodeJob> m_pJob; // while the picture is decoding
     GLuint m_uName = 0;
     unsigned m_uGeneration = 0;
     int m_nPixelsWide = 0;

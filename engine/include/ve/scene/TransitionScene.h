@@ -12,10 +12,15 @@ namespace ve {
 
 class TransitionScene : public Scene {
 public:
+    // The progress from which the new scene is drawn in place of the old one.
+    static constexpr float kInSceneShownAt = 0.5f;
+
     ~TransitionScene() override;
     Scene* getInScene() const { return m_pInScene; }
     Scene* getOutScene() const { return m_pOutScene; }
     float getDuration() const { return m_fDuration; }
+    // From 0 when it starts to 1 when it ends.
+    float getProgress() const { return m_fProgress; }
 
     void onEnter() override;
     void onExit() override;

@@ -1,0 +1,100 @@
+// Pictures decoded on other threads: the texture cache hands out a texture of the right size at once, the
+// frames upload the finished pictures a budget at a time, and a picture drawn early is waited for, so that
+// what shows is the same as with decoding on the main thread.
+#include "GLFixture.h"
+#include "LogCapture.h"
+
+#include "ve/platform/FileUtils.h"
+#include "ve/render/Sprite.h"
+#include "ve/render/Texture2D.h"
+#include "ve/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ve;
+
+class BackgroundDecoding : public GLFixture {
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        TextureCache::getInstance()->setBackgroundDecoding(true);
+    }
+    void TearDown() override
+    {
+        TextureCache::getInstance()->setBackgroundDecoding(false);
+        TextureCache::getInstance()->removeAllTextures();
+        FileUtils::destroyInstance();
+        GLFixture::TearDown();
+    }
+};
+
+TEST_F(BackgroundDecoding, ASpriteBuiltAndDrawnInOneFrameShowsItsPicture)
+{
+    Picture picture(8, 6, {0, 0, 0, 0});
+    picture.fillRect(0, 0, 4, 6, {255, 0, 0, 255});
+    picture.fillRect(4, 0, 4, 6, {0, 0, 255, 128});
+    Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("halves.png", picture));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(8, 6)) << "the size is known before the pixels";
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(20, 20);
+    sprite->setScale(4);
+    scene()->addChild(sprite);
+    drawFrame();
+    EXPECT_FALSE(texture->isDecoding());
+    EXPECT_EQ(pixel(10, 20), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 128, 255})) << "premultiplied like a picture decoded at once";
+    drawFrame();
+    EXPECT_EQ(TextureCache::getInstance()->getDecodingCount(), 0u) << "the next frame forgets it";
+}
+
+TEST_F(BackgroundDecoding, EachFrameUploadsAtMostItsBudgetAndAtLeastOnePicture)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    std::vector<Texture2D*> textures;
+    for (int i = 0; i < 4; ++i) {
+        std::string file = writePicture("p" + std::to_string(i) + ".png", Picture(16, 16, {0, 255, 0, 255}));
+        textures.push_back(cache->addImage(file));
+        ASSERT_NE(textures.back(), nullptr);
+    }
+    ASSERT_EQ(cache->getDecodingCount(), 4u);
+    // A budget smaller than one picture: each call that finds one ready uploads exactly one.
+    std::size_t left = 4;
+    while (left > 0) {
+        cache->uploadDecoded(1);
+        std::size_t now = cache->getDecodingCount();
+        ASSERT_GE(now + 1, left) << "more than one picture in one call";
+        left = now;
+    }
+    for (Texture2D* texture : textures) {
+        EXPECT_FALSE(texture->isDecoding());
+        EXPECT_NE(texture->getName(), 0u);
+    }
+}
+
+TEST_F(BackgroundDecoding, ADamagedPictureLogsOneLineWhenItIsUploadedAndDrawsNothing)
+{
+    std::string png = Picture(4, 4, {1, 2, 3, 255}).png();
+    m_dir.write("truncated.png", png.substr(0, png.size() - 20));
+    m_dir.write("broken.png", "this is not a picture");
+    LogCapture log;
+    EXPECT_EQ(TextureCache::getInstance()->addImage(m_dir.file("broken.png")), nullptr)
+        << "a file that is no PNG at all is refused at once";
+    ASSERT_EQ(log.countTag("image"), 1u);
+
+    Sprite* sprite = Sprite::create(m_dir.file("truncated.png"));
+    ASSERT_NE(sprite, nullptr) << "its header is whole";
+    sprite->setPosition(20, 20);
+    scene()->addChild(sprite);
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(log.countTag("image"), 2u);
+    EXPECT_NE(log.records().back().message.find("truncated.png"), std::string::npos);
+    EXPECT_EQ(sprite->getTexture()->getName(), 0u);
+    EXPECT_EQ(pixel(20, 20), kBlack);
+    EXPECT_EQ(stats().drawCalls, 0u);
+}
