@@ -14,6 +14,8 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
+    std::string getName() const override;
+
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -6,6 +6,7 @@
 //   build/release/bench/bench_soak [SWITCHES]      (1000 by default)
 #include "AppDelegate.h"
 #include "CateScene.h"
+#include "DesktopHost.h"
 #include "EatScene.h"
 #include "JuiceScene.h"
 #include "MainScene.h"
@@ -15,7 +16,6 @@
 
 #include "ve/base/Log.h"
 #include "ve/base/Ref.h"
-#include "ve/platform/DesktopHost.h"
 #include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/LayerColor.h"

@@ -1,9 +1,10 @@
-#include "ve/platform/Monkey.h"
+#include "Monkey.h"
+
+#include "DesktopHost.h"
 
 #include "ve/base/AutoreleasePool.h"
 #include "ve/base/Log.h"
 #include "ve/base/Ref.h"
-#include "ve/platform/DesktopHost.h"
 #include "ve/platform/GLView.h"
 #include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"

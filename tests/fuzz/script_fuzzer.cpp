@@ -2,8 +2,8 @@
 // out: finite points, durations from 0 to the limit, whole frame counts, files named, lines in order.
 #include "FuzzSupport.h"
 
-#include "ve/platform/DesktopHost.h"
-#include "ve/platform/ScriptRunner.h"
+#include "DesktopHost.h"
+#include "ScriptRunner.h"
 
 #include <cmath>
 #include <cstddef>

@@ -14,10 +14,10 @@
 #include "MonkeyTour.h"
 #include "TurkeyScene.h"
 
+#include "Monkey.h"
 #include "ve/base/Log.h"
 #include "ve/base/Ref.h"
 #include "ve/events/EventDispatcher.h"
-#include "ve/platform/Monkey.h"
 #include "ve/render/AnimationCache.h"
 #include "ve/render/SpriteFrameCache.h"
 #include "ve/render/TextureCache.h"

@@ -1,11 +1,11 @@
 // The monkey through the headless host over the probe application: the storm reaches the game as touches of
 // every phase and as app switches, a seed plays the same run twice, a guide's tour is followed, and an error
 // the game logs on the way fails the run.
+#include "Monkey.h"
+#include "DesktopHost.h"
 #include "ProbeApp.h"
 
 #include "ve/base/Log.h"
-#include "ve/platform/DesktopHost.h"
-#include "ve/platform/Monkey.h"
 #include "ve/platform/MonkeyGuide.h"
 
 #include <gtest/gtest.h>

@@ -304,7 +304,7 @@ std::string menuLayout()
 
     root["children"] = children;
     Json doc;
-    doc["format"] = "velmora-layout";
+    doc["format"] = "ve-layout";
     doc["version"] = 1;
     doc["size"] = {kDesignW, kDesignH};
     doc["root"] = root;
