@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (under AddressSanitizer and UndefinedBehaviorSanitizer), runs each fuzz
-# target for a few seconds, then checks the formatting of the tracked sources. With CI=true, compiler warnings
-# are errors.
+# target for a few seconds, builds the release preset (the game as players run it, and the benchmarks) and
+# smoke-runs that game headless through a script, then checks the formatting of the tracked sources. With
+# CI=true, compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,6 +19,14 @@ ctest --preset test -j "$(nproc)" || failed=1
 # Every reader of outside data under libFuzzer for a few seconds each (clang; build/fuzz). Longer runs:
 # tests/fuzz/run.sh SECONDS [TARGET...].
 tests/fuzz/run.sh 5 || failed=1
+
+# What players run: the optimised build, which the tests never compile, through the menu, every kitchen and the
+# table; any logged error fails it.
+if cmake --preset release >/dev/null && cmake --build --preset release; then
+    tests/smoke/release-smoke.sh build/release/velmora || failed=1
+else
+    failed=1
+fi
 
 # Generated files live in the build tree and nothing third-party is vendored, so every tracked source is ours.
 git rev-parse --git-dir >/dev/null
