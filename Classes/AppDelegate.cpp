@@ -37,6 +37,10 @@ constexpr const char* kPreloadedEffects[] = {
     "sound/xuanzhuan.mp3",
 };
 
+// The narrowest and the widest screens the scenes place their pictures for, in design points at 750 high.
+constexpr float kMinLayoutWidth = 854;
+constexpr float kMaxLayoutWidth = 2048;
+
 constexpr const char* kSearchPaths[] = {"res",   "paiScene",   "animations", "btn",       "cateScene", "eatScene",
                                         "fonts", "juiceScene", "kaoxiang",   "mainScene", "sound",     "turkeyScene"};
 
@@ -64,6 +68,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     ve::GLView* view = director->getOpenGLView();
     if (!view) {
         view = ve::GLViewDesktop::createWithRect("Velmora", ve::Rect(0, 0, 1334, 750), 1.0f);
+        // A desktop window can take any shape; beyond the widths the scenes are laid out for it shows bars.
+        if (view)
+            view->setVisibleWidthRange(kMinLayoutWidth, kMaxLayoutWidth);
         director->setOpenGLView(view);
     }
     if (view)

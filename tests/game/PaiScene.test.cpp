@@ -318,7 +318,7 @@ TEST_F(PaiSceneTest, ToppingsKeepTheirPlacesFromTheRawPieThroughTheOvenToTheBake
         EXPECT_FLOAT_EQ(topping->getScale(), 1);
     }
 
-    bake(0.5f);
+    bake(0.2f);
     EXPECT_TRUE(shows(pie(2), "pai", 1));
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(shows(at(m_pKitchen->m_pToppingArray, i), "pailater", i * 4)) << i;
@@ -561,12 +561,12 @@ TEST_F(PaiSceneRunTest, ScriptedRunBakesADecoratedPieAndEatsItAtTheTable)
 
     next(1);
     screenshot("pie-3-oven");
-    m_pKitchen->m_oven.getKnob()->setValue(0.3f);
+    m_pKitchen->m_oven.getKnob()->setValue(0.16f);
     advance(1.0f);
     screenshot("pie-4-baking");
-    advance(3.0f);
+    advance(1.2f);
     ASSERT_TRUE(button(2, TagNext)->isVisible());
-    advance(0.6f);
+    advance(0.5f);
     screenshot("pie-5-baked");
 
     next(2);

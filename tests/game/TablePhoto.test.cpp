@@ -150,8 +150,9 @@ TEST_F(TablePhotoTest, APhotoThatCannotBeSavedIsShownOnScreenAndLoggedOnce)
         EXPECT_EQ(audio().lastEffect, "sound/shutter.mp3") << c.what;
         ASSERT_NE(node(TagPhotoFailed), nullptr) << c.what << ": the failure is shown";
         EXPECT_EQ(node(TagPhotoFlash), nullptr) << c.what;
-        if (c.sizeLimit)
+        if (c.sizeLimit) {
             EXPECT_TRUE(std::filesystem::is_empty(c.pictures + "Velmora")) << "no half photo is left behind";
+        }
     }
     std::signal(SIGXFSZ, previous);
     screenshot("table-photo-failed");

@@ -32,6 +32,13 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateDesignResolution();
 }
 
+void GLView::setVisibleWidthRange(float minWidth, float maxWidth)
+{
+    m_fMinVisibleWidth = std::max(minWidth, 0.0f);
+    m_fMaxVisibleWidth = maxWidth > 0 ? std::max(maxWidth, m_fMinVisibleWidth) : 0;
+    updateDesignResolution();
+}
+
 void GLView::updateDesignResolution()
 {
     if (m_szDesign.width <= 0 || m_szDesign.height <= 0 || m_szFrame.width <= 0 || m_szFrame.height <= 0)
@@ -46,6 +53,12 @@ void GLView::updateDesignResolution()
     case ResolutionPolicy::FixedHeight:
         sx = sy;
         m_szWindow.width = std::ceil(m_szFrame.width / sx);
+        if (m_fMaxVisibleWidth > 0 && m_szWindow.width > m_fMaxVisibleWidth) {
+            m_szWindow.width = m_fMaxVisibleWidth; // bars at the sides
+        } else if (m_fMinVisibleWidth > 0 && m_szWindow.width < m_fMinVisibleWidth) {
+            m_szWindow.width = m_fMinVisibleWidth; // bars above and below
+            sx = sy = m_szFrame.width / m_szWindow.width;
+        }
         break;
     case ResolutionPolicy::FixedWidth:
         sy = sx;
@@ -54,7 +67,7 @@ void GLView::updateDesignResolution()
     }
     m_fScaleX = sx;
     m_fScaleY = sy;
-    // Centre what is drawn inside the frame (only ShowAll leaves borders; NoBorder crops).
+    // Centre what is drawn inside the frame (ShowAll and a bounded fixed height leave borders; NoBorder crops).
     m_ptViewportOrigin = {(m_szFrame.width - m_szWindow.width * sx) / 2,
                           (m_szFrame.height - m_szWindow.height * sy) / 2};
 }

@@ -218,6 +218,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, MenuScreenTest,
                                     std::to_string(static_cast<int>(info.param.height));
                          });
 
+// A desktop window can be dragged to any shape: beyond the widths the scenes are laid out for, the menu keeps
+// the nearer width and the window shows black bars, with touches still landing where the picture shows them.
+struct OddWindow {
+    ve::Size frame;
+    ve::Size points;
+    ve::Vec2 inBar; // a frame pixel (origin top left) outside the picture
+};
+
+class MenuOddWindowTest : public MainSceneTest, public ::testing::WithParamInterface<OddWindow> {
+protected:
+    void configure(ve::HostOptions& options) override { options.windowSize = GetParam().frame; }
+};
+
+TEST_P(MenuOddWindowTest, KeepsTheNearestLaidOutWidthWithBars)
+{
+    const OddWindow& c = GetParam();
+    ve::GLView* view = ve::Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(ve::Director::getInstance()->getWinSize(), c.points);
+    ve::Vec2 centre = view->convertFramePixelsToPoints({c.frame.width / 2, c.frame.height / 2});
+    EXPECT_NEAR(centre.x, c.points.width / 2, 1);
+    EXPECT_NEAR(centre.y, c.points.height / 2, 1);
+    ve::Vec2 bar = view->convertFramePixelsToPoints(c.inBar);
+    EXPECT_FALSE(ve::Rect(0, 0, c.points.width, c.points.height).containsPoint(bar));
+    step(1);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host().readPixels(rgba, w, h));
+    const std::uint8_t* barPixel =
+        &rgba[(static_cast<std::size_t>(c.inBar.y) * w + static_cast<std::size_t>(c.inBar.x)) * 4];
+    EXPECT_EQ(barPixel[0] + barPixel[1] + barPixel[2], 0) << "the bar is black";
+    const std::uint8_t* middle = &rgba[(static_cast<std::size_t>(h / 2) * w + static_cast<std::size_t>(w / 2)) * 4];
+    EXPECT_GT(middle[0] + middle[1] + middle[2], 0) << "the menu fills the rest";
+    screenshot("menu_odd_" + std::to_string(static_cast<int>(c.frame.width)) + "x" +
+               std::to_string(static_cast<int>(c.frame.height)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuOddWindowTest,
+                         ::testing::Values(OddWindow{{1500, 375}, {2048, 750}, {5, 187}},
+                                           OddWindow{{400, 500}, {854, 750}, {200, 5}}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.frame.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.frame.height));
+                         });
+
 class MainSceneWithoutLayoutTest : public MainSceneTest {
 protected:
     void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }

@@ -29,6 +29,10 @@ public:
     virtual void setFrameSize(const Size& size);
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return m_szDesign; }
+    // Under the fixed-height policy the width in points follows the frame only between these bounds; a frame
+    // of another shape keeps the nearer bound and shows bars beside (or above and below) the picture, centred.
+    // Zero for either bound removes it.
+    void setVisibleWidthRange(float minWidth, float maxWidth);
     ResolutionPolicy getResolutionPolicy() const { return m_ePolicy; }
     // The window in design points (what the director reports as the window size).
     const Size& getWindowSizeInPoints() const { return m_szWindow; }
@@ -69,6 +73,8 @@ protected:
     Size m_szDesign;
     Size m_szWindow;
     ResolutionPolicy m_ePolicy = ResolutionPolicy::ShowAll;
+    float m_fMinVisibleWidth = 0;
+    float m_fMaxVisibleWidth = 0;
     float m_fScaleX = 1;
     float m_fScaleY = 1;
     Vec2 m_ptViewportOrigin;
