@@ -82,7 +82,7 @@ else
     outside=$(grep -v '^usr/' <<<"$listing" | grep -v '^$' || true)
     [[ -z $outside ]] || fail "the package puts files outside /usr: $outside"
     depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libpng16-16 libexpat1 libgles2 libegl1 libgl1-mesa-dri; do
+    for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libpng16-16 libexpat1 libgles2 libegl1 libbox2d2 libgl1-mesa-dri; do
         grep -q "\\b$library\\b" <<<"$depends" || fail "the package does not depend on $library (Depends: $depends)"
     done
     [[ $(dpkg-deb -f "$deb" Package) == velmora ]] || fail "the package is not called velmora"

@@ -4,6 +4,7 @@
 #include "ve/render/Animation.h"
 #include "ve/render/AnimationCache.h"
 #include "ve/render/GLProgram.h"
+#include "ve/render/PictureAtlas.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/SpriteFrame.h"
 #include "ve/render/SpriteFrameCache.h"
@@ -130,6 +131,11 @@ bool Sprite::initWithSpriteFrameName(const std::string& name)
 
 bool Sprite::initWithFile(const std::string& filename)
 {
+    if (SpriteFrame* frame = PictureAtlas::getInstance()->frameFor(filename)) {
+        initWithSpriteFrame(frame);
+        m_strPictureName = filename;
+        return true;
+    }
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     return texture && initWithFile(filename, wholeTexture(texture));
 }
@@ -165,6 +171,12 @@ void Sprite::setTexture(Texture2D* texture)
 
 void Sprite::setTexture(const std::string& filename)
 {
+    if (SpriteFrame* frame = PictureAtlas::getInstance()->frameFor(filename)) {
+        m_ptUnflippedOffsetFromCenter = {};
+        setFrameInternal(frame);
+        m_strPictureName = filename;
+        return;
+    }
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture)
         return;

@@ -2,157 +2,16 @@
 
 #include "ve/base/Log.h"
 #include "ve/platform/FileUtils.h"
-#include "ve/platform/PlistValue.h"
+#include "ve/render/AtlasFile.h"
 #include "ve/render/SpriteFrame.h"
 #include "ve/render/Texture2D.h"
 #include "ve/render/TextureCache.h"
-
-#include <cfloat>
-#include <cmath>
-#include <cstdlib>
 
 namespace ve {
 
 namespace {
 
 constexpr const char* kTag = "spriteframe";
-
-// A number a frame can hold: finite as a double and still finite once narrowed to a float.
-bool toFrameNumber(double value, float& out)
-{
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
-        return false;
-    out = static_cast<float>(value);
-    return true;
-}
-
-// The numbers of "{{x,y},{w,h}}" or "{x,y}"; false unless there are exactly `count` of them.
-bool parseNumbers(const std::string& text, float* out, int count)
-{
-    int found = 0;
-    const char* p = text.c_str();
-    while (*p) {
-        if (*p == '{' || *p == '}' || *p == ',' || *p == ' ') {
-            ++p;
-            continue;
-        }
-        char* end = nullptr;
-        double value = std::strtod(p, &end);
-        if (end == p || found == count || !toFrameNumber(value, out[found]))
-            return false;
-        ++found;
-        p = end;
-    }
-    return found == count;
-}
-
-struct FrameDef {
-    std::string name;
-    Rect rect;
-    bool rotated = false;
-    Vec2 offset;
-    Size originalSize;
-};
-
-// A number under `key`: an <integer> or <real> whose whole text is one finite number.
-bool number(const PlistValue& dict, const char* key, float& out)
-{
-    const PlistValue* value = dict.find(key);
-    if (!value || (value->getType() != PlistValue::Type::Integer && value->getType() != PlistValue::Type::Real))
-        return false;
-    const char* text = value->asString().c_str();
-    char* end = nullptr;
-    double parsed = std::strtod(text, &end);
-    if (end == text)
-        return false;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
-        ++end;
-    return *end == '\0' && toFrameNumber(parsed, out);
-}
-
-// An optional number: absent keeps `out`, present must be readable.
-bool optionalNumber(const PlistValue& dict, const char* key, float& out)
-{
-    return !dict.find(key) || number(dict, key, out);
-}
-
-bool numbers(const PlistValue& dict, const char* key, float* out, int count)
-{
-    const PlistValue* value = dict.find(key);
-    return value && value->getType() == PlistValue::Type::String && parseNumbers(value->asString(), out, count);
-}
-
-// One frame's dictionary in either layout; false with the reason when it is not a frame.
-bool readFrame(const PlistValue& dict, FrameDef& def, std::string& why)
-{
-    if (!dict.isDictionary()) {
-        why = "is not a dictionary";
-        return false;
-    }
-    float r[4], o[2], s[2];
-    if (dict.find("frame")) {
-        if (!numbers(dict, "frame", r, 4)) {
-            why = "has no readable \"frame\" {{x,y},{w,h}}";
-            return false;
-        }
-        o[0] = o[1] = 0;
-        if (dict.find("offset") && !numbers(dict, "offset", o, 2)) {
-            why = "has no readable \"offset\" {x,y}";
-            return false;
-        }
-        s[0] = r[2];
-        s[1] = r[3];
-        if (dict.find("sourceSize") && !numbers(dict, "sourceSize", s, 2)) {
-            why = "has no readable \"sourceSize\" {w,h}";
-            return false;
-        }
-        const PlistValue* rotated = dict.find("rotated");
-        def.rotated = rotated && rotated->asBool();
-    } else {
-        if (!number(dict, "x", r[0]) || !number(dict, "y", r[1]) || !number(dict, "width", r[2]) ||
-            !number(dict, "height", r[3])) {
-            why = "has neither \"frame\" nor finite \"x\", \"y\", \"width\" and \"height\"";
-            return false;
-        }
-        o[0] = o[1] = 0;
-        s[0] = r[2];
-        s[1] = r[3];
-        if (!optionalNumber(dict, "offsetX", o[0]) || !optionalNumber(dict, "offsetY", o[1]) ||
-            !optionalNumber(dict, "originalWidth", s[0]) || !optionalNumber(dict, "originalHeight", s[1])) {
-            why = "has an offset or original size that is not a finite number";
-            return false;
-        }
-        // Some tools write the original size negative.
-        s[0] = std::fabs(s[0]);
-        s[1] = std::fabs(s[1]);
-    }
-    if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || s[0] < r[2] || s[1] < r[3]) {
-        why = "has an empty rectangle or one larger than its original size";
-        return false;
-    }
-    def.rect = {r[0], r[1], r[2], r[3]};
-    def.offset = {o[0], o[1]};
-    def.originalSize = {s[0], s[1]};
-    return true;
-}
-
-std::string folderOf(const std::string& path)
-{
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string sheetNameFor(const PlistValue& root, const std::string& plistPath)
-{
-    if (const PlistValue* metadata = root.find("metadata"))
-        if (const PlistValue* name = metadata->find("textureFileName");
-            name && name->getType() == PlistValue::Type::String && !name->asString().empty())
-            return name->asString();
-    std::string file = plistPath.substr(plistPath.find_last_of('/') + 1);
-    std::size_t dot = file.find_last_of('.');
-    return (dot == std::string::npos ? file : file.substr(0, dot)) + ".png";
-}
-
 } // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance()
@@ -171,30 +30,13 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     }
     if (m_mLoadedAtlases.count(fullPath))
         return true;
-    PlistValue root;
-    if (!PlistValue::readFile(fullPath, root))
-        return false; // the reader has said why
-    const PlistValue* frames = root.find("frames");
-    if (!frames || !frames->isDictionary()) {
-        VE_LOGE(kTag, "the atlas \"%s\" has no \"frames\" dictionary", plist.c_str());
+    AtlasFile atlas;
+    if (!AtlasFile::read(fullPath, plist, atlas))
         return false;
-    }
-    std::vector<FrameDef> defs;
-    defs.reserve(frames->entries().size());
-    for (const auto& [name, dict] : frames->entries()) {
-        FrameDef def;
-        std::string why;
-        if (!readFrame(dict, def, why)) {
-            VE_LOGE(kTag, "the atlas \"%s\": frame \"%s\" %s", plist.c_str(), name.c_str(), why.c_str());
-            return false;
-        }
-        def.name = name;
-        defs.push_back(def);
-    }
-    Texture2D* sheet = TextureCache::getInstance()->addImage(folderOf(fullPath) + sheetNameFor(root, fullPath));
+    Texture2D* sheet = TextureCache::getInstance()->addImage(atlas.sheetPath);
     if (!sheet)
         return false; // the texture cache has said why
-    for (const FrameDef& def : defs) {
+    for (const AtlasFrameDef& def : atlas.frames) {
         // A rotated frame is stored turned: its region in the sheet is as wide as the picture is high.
         Size stored = def.rotated ? Size{def.rect.size.height, def.rect.size.width} : def.rect.size;
         if (def.rect.origin.x + stored.width > static_cast<float>(sheet->getPixelsWide()) ||
@@ -206,7 +48,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     }
 
     std::vector<std::string>& names = m_mLoadedAtlases[fullPath];
-    for (const FrameDef& def : defs) {
+    for (const AtlasFrameDef& def : atlas.frames) {
         SpriteFrame* frame = SpriteFrame::createWithTexture(sheet, def.rect, def.rotated, def.offset, def.originalSize);
         addSpriteFrame(frame, def.name);
         names.push_back(def.name);

@@ -115,6 +115,42 @@ bool animationsResolve(const Content& content)
     return ok;
 }
 
+// Pictures small enough to share a folder's sheet with others; backgrounds the size of the window stay alone.
+bool fitsPictureSheet(const Picture& picture)
+{
+    return picture.w <= kPictureSheetMaxSide && picture.h <= kPictureSheetMaxSide;
+}
+
+// The folder's pictures on one sheet, "pictures.png" with "pictures.plist" naming each frame by its file name,
+// untrimmed so that a sprite drawn from the sheet is the picture itself. When they do not all fit, the largest
+// stay out until the rest do. Nothing is written for a folder with fewer than two pictures.
+template <class JobT> bool writePictureSheet(const std::string& folder, std::vector<JobT*> jobs, const fs::path& out)
+{
+    std::stable_sort(jobs.begin(), jobs.end(), [](const JobT* a, const JobT* b) {
+        return long(a->picture->w) * a->picture->h < long(b->picture->w) * b->picture->h;
+    });
+    for (; jobs.size() >= 2; jobs.pop_back()) {
+        std::vector<PackedFrame> frames;
+        for (const JobT* job : jobs) {
+            const Picture& p = *job->picture;
+            frames.push_back(PackedFrame{p.name.substr(folder.size()), p.w, p.h, Rect{0, 0, p.w, p.h}, 0, 0});
+        }
+        PackedSheet sheet;
+        if (!packSheet(frames, sheet))
+            continue;
+        Surface sheetSurface = newSurface(sheet.w, sheet.h);
+        cairo_surface_flush(sheetSurface.get());
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+            const PackedFrame& f = sheet.frames[k];
+            blit(jobs[k]->surface.get(), f.trimmed, sheetSurface.get(), f.x, f.y);
+            extrudeEdges(sheetSurface.get(), f.x, f.y, f.trimmed.w, f.trimmed.h);
+        }
+        return writePng(sheetSurface.get(), (out / (folder + "pictures.png")).string()) &&
+               writeText(out / (folder + "pictures.plist"), plistText(sheet, "pictures.png"));
+    }
+    return true;
+}
+
 } // namespace
 
 Index indexOf(const Content& content)
@@ -214,7 +250,7 @@ int run(const Options& options)
         } else if (!options.outDir.empty()) {
             if (!writePng(job.surface.get(), (out / job.picture->name).string()))
                 ++writeErrors;
-            if (!keepForGallery)
+            if (!keepForGallery && !(options.only.empty() && fitsPictureSheet(*job.picture)))
                 job.surface.reset();
         }
     });
@@ -248,6 +284,16 @@ int run(const Options& options)
             if (!writeText(out / atlas->path, plistText(sheet, fs::path(sheetPath).filename().string())))
                 ++writeErrors;
         });
+        // A sheet is made of every folder's pictures at once, so only a whole build writes them.
+        if (options.only.empty()) {
+            std::map<std::string, std::vector<Job*>> byFolder;
+            for (Job& job : work)
+                if (!job.atlas && fitsPictureSheet(*job.picture))
+                    byFolder[folderOf(job.picture->name)].push_back(&job);
+            for (auto& [folder, jobsOf] : byFolder)
+                if (!writePictureSheet(folder, jobsOf, out))
+                    ++writeErrors;
+        }
         for (const auto& file : content.animationFiles())
             if (startsWith(file->path, options.only) && !writeText(out / file->path, animationXml(*file)))
                 ++writeErrors;

@@ -11,6 +11,8 @@ namespace artgen {
 
 inline constexpr int kMaxSheetSide = 2048;
 inline constexpr int kFramePadding = 2;
+// The largest side of a picture that goes onto its folder's picture sheet.
+inline constexpr int kPictureSheetMaxSide = 1024;
 
 struct PackedFrame {
     std::string name;

@@ -126,4 +126,25 @@ void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, 
     cairo_surface_mark_dirty(dst);
 }
 
+void extrudeEdges(cairo_surface_t* s, int x, int y, int w, int h)
+{
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+    unsigned char* d = cairo_image_surface_get_data(s);
+    auto px = [&](int px, int py) { return d + py * stride + px * 4; };
+    // Columns first over the rectangle's rows, then whole rows including the new columns, so corners fill too.
+    const int left = std::max(x - 1, 0), right = std::min(x + w, sw - 1);
+    for (int row = y; row < y + h; ++row) {
+        std::memcpy(px(left, row), px(x, row), 4);
+        std::memcpy(px(right, row), px(x + w - 1, row), 4);
+    }
+    const std::size_t span = std::size_t(right - left + 1) * 4;
+    if (y > 0)
+        std::memcpy(px(left, y - 1), px(left, y), span);
+    if (y + h < sh)
+        std::memcpy(px(left, y + h), px(left, y + h - 1), span);
+    cairo_surface_mark_dirty(s);
+}
+
 } // namespace artgen

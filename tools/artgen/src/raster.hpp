@@ -28,5 +28,9 @@ Rect opaqueBounds(cairo_surface_t* s);
 bool writePng(cairo_surface_t* s, const std::string& path);
 // Copies rect of src to (dx, dy) of dst.
 void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, int dy);
+// Repeats the border pixels of the rectangle (x, y, w, h) one pixel outwards, where the surface has room, so
+// that filtering at a sheet frame's edge finds the frame's own pixels there, as at the edge of a picture of
+// its own.
+void extrudeEdges(cairo_surface_t* s, int x, int y, int w, int h);
 
 } // namespace artgen

@@ -108,6 +108,25 @@ TEST(OpaqueBounds, KeepsEveryPaintedPixelAndAWholePointOffset)
     EXPECT_EQ(r.w * r.h, 1);
 }
 
+TEST(ExtrudeEdges, RepeatsTheBorderOnePixelOutwardsAndNoFurther)
+{
+    Surface s = newSurface(8, 6);
+    cairo_t* cr = cairo_create(s.get());
+    cairo_rectangle(cr, 2, 2, 3, 2);
+    cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    extrudeEdges(s.get(), 2, 2, 3, 2);
+    const unsigned char* d = cairo_image_surface_get_data(s.get());
+    const int stride = cairo_image_surface_get_stride(s.get());
+    auto alpha = [&](int x, int y) { return d[y * stride + x * 4 + 3]; };
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 1 && x <= 5 && y >= 1 && y <= 4;
+            EXPECT_EQ(alpha(x, y), inside ? 255 : 0) << "at " << x << ", " << y;
+        }
+}
+
 TEST(PlistText, GivesTheTrimmedRectangleCentreAsOffsetWithYUp)
 {
     PackedSheet sheet;

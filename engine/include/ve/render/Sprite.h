@@ -1,6 +1,7 @@
 #pragma once
 // A node that shows a picture: a whole picture file, a rectangle of a texture, or a frame of an atlas.
 //
+// A picture file that its folder's picture sheet holds (see PictureAtlas) is drawn from the sheet.
 // The content size is the picture's original size; an atlas frame whose transparent border was trimmed away
 // is drawn at its offset inside that box, and a frame the atlas stored turned 90 degrees clockwise is drawn
 // upright. Flips mirror the picture inside the content box. The drawn colour is the displayed colour and

@@ -1,9 +1,6 @@
 #pragma once
 // Sprite frames by name, most of them from atlases: an XML property list naming each frame's rectangle in
-// one sheet picture, whether it is stored rotated, and how it was trimmed. Both layouts that atlas tools
-// write are read: "frame" / "offset" / "rotated" / "sourceSize" / "sourceColorRect" and the older "x" / "y" /
-// "width" / "height" / "offsetX" / "offsetY" / "originalWidth" / "originalHeight". The sheet is the
-// metadata's "textureFileName" beside the property list (else the list's own name ending in ".png").
+// one sheet picture, whether it is stored rotated, and how it was trimmed (see AtlasFile for the layouts read).
 #include <cstddef>
 #include <string>
 #include <unordered_map>
