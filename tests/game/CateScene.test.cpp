@@ -622,6 +622,17 @@ TEST_P(CateSceneScreenTest, TheWholeCakeStandsFreeOfThePickersAndToolsAndIsServe
     EXPECT_FLOAT_EQ(turntable->getScale(), scale);
     EXPECT_NEAR(cake()->getPositionX() - turntable->getPositionX(), 10 * scale, 1e-3);
     EXPECT_NEAR(cake()->getPositionY() - turntable->getPositionY(), 50 * scale, 1e-3);
+    // The tool buttons stand inside their frame, each pair sharing its place.
+    const ve::Rect frame = m_pStudio->m_pToolFrame->getBoundingBox();
+    for (int tag = CateScene::BtnRotate; tag <= CateScene::BtnUndo; ++tag) {
+        SCOPED_TRACE(tag);
+        ASSERT_NE(tool(tag), nullptr);
+        const ve::Rect button = tool(tag)->getBoundingBox();
+        EXPECT_GE(button.getMinY(), frame.getMinY());
+        EXPECT_LE(button.getMaxY(), frame.getMaxY());
+        EXPECT_GE(button.getMinX(), frame.getMinX());
+        EXPECT_LE(button.getMaxX(), frame.getMaxX());
+    }
     if (screen.keepsPlace) {
         EXPECT_EQ(cake()->getPosition(), ve::Vec2(screen.width / 2 + 90, 375));
         EXPECT_EQ(scale, 1.0f);
