@@ -8,7 +8,6 @@
 #include "ve/base/Log.h"
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FileUtils.h"
-#include "ve/platform/GLViewDesktop.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 
@@ -50,6 +49,11 @@ AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() = default;
 
+std::string AppDelegate::getName() const
+{
+    return "velmora";
+}
+
 void AppDelegate::initGLContextAttrs()
 {
     ve::GLContextAttrs attrs;
@@ -67,7 +71,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     ve::Director* director = ve::Director::getInstance();
     ve::GLView* view = director->getOpenGLView();
     if (!view) {
-        view = ve::GLViewDesktop::createWithRect("Velmora", ve::Rect(0, 0, 1334, 750), 1.0f);
+        view = ve::GLView::createWithRect("Velmora", ve::Rect(0, 0, 1334, 750), 1.0f);
         // A desktop window can take any shape; beyond the widths the scenes are laid out for it shows bars.
         if (view)
             view->setVisibleWidthRange(kMinLayoutWidth, kMaxLayoutWidth);

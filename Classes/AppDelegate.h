@@ -12,6 +12,8 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
+    std::string getName() const override;
+
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -61,6 +61,7 @@ constexpr float kFlashSeconds = 0.4f;
 constexpr float kFailedNoteSeconds = 3.0f;
 
 constexpr int kCupTags[3] = {14, 15, 16};
+constexpr float kPlateRowY = 150;
 constexpr float kDrinkInterval = 0.1f;
 constexpr unsigned kDrinkRepeats = 1000;
 
@@ -202,7 +203,9 @@ void EatScene::initUI()
         }
     }
 
-    ve::Sprite* turkeyPlate = place("eatScene/turkeypan.png", TagTurkeyPlate, 4, {W / 2 - 80, 240});
+    // Every plate stands in the low row of the narrow screens: higher up (the turkey's at 240, the others at
+    // 180), cup 2 would stand on the turkey and cup 1 on the pie.
+    ve::Sprite* turkeyPlate = place("eatScene/turkeypan.png", TagTurkeyPlate, 4, {W / 2 - 80, kPlateRowY});
 
     // Adjustment A: every screen but the two tablet layouts the positions above were made for.
     bool tabletLayout = (visible.width == 1024 && visible.height == 768) || visible.width == 2048;
@@ -215,22 +218,26 @@ void EatScene::initUI()
         cups[2]->setPosition(children[2]->getPositionX() + 60, 100);
     }
 
-    float turkeyHalf = turkeyPlate->getContentSize().width / 2;
-    ve::Sprite* paiPlate = place("eatScene/paipan.png", TagPaiPlate, 4, {0, 180});
-    paiPlate->setPositionX(turkeyPlate->getPositionX() - turkeyHalf - paiPlate->getContentSize().width / 2 - 40);
-    ve::Sprite* catePlate = place("eatScene/catepan.png", TagCatePlate, 4, {0, 180});
-    catePlate->setPositionX(turkeyPlate->getPositionX() + turkeyHalf + catePlate->getContentSize().width / 2 + 60);
+    ve::Sprite* paiPlate = place("eatScene/paipan.png", TagPaiPlate, 4, {0, kPlateRowY});
+    ve::Sprite* catePlate = place("eatScene/catepan.png", TagCatePlate, 4, {0, kPlateRowY});
+    // The pie plate to the left of the turkey's, the cake plate to its right, these gaps apart.
+    auto besideTheTurkey = [&](float leftGap, float rightGap) {
+        float x = turkeyPlate->getPositionX(), half = turkeyPlate->getContentSize().width / 2;
+        paiPlate->setPositionX(x - half - paiPlate->getContentSize().width / 2 - leftGap);
+        catePlate->setPositionX(x + half + catePlate->getContentSize().width / 2 + rightGap);
+    };
+    besideTheTurkey(40, 60);
 
     // Adjustment B: the two narrow phone screens.
     if (visible.width == 1136 || visible.width == 854) {
-        turkeyPlate->setPosition(W / 2 - 100, 150);
-        paiPlate->setPosition(turkeyPlate->getPositionX() - turkeyHalf - paiPlate->getContentSize().width / 2 - 50,
-                              150);
-        catePlate->setPosition(turkeyPlate->getPositionX() + turkeyHalf + catePlate->getContentSize().width / 2 + 50,
-                               150);
+        // The narrowest has no room for cup 3 beside the three dishes: the row is centred, and the cup stands
+        // at the back of the table like the other two.
+        bool narrowest = visible.width == 854;
+        turkeyPlate->setPositionX(narrowest ? W / 2 : W / 2 - 100);
+        besideTheTurkey(50, 50);
         cups[0]->setPosition(cups[0]->getPositionX() - 30, 300);
         cups[1]->setPositionY(310);
-        cups[2]->setPosition(children[2]->getPositionX() - 30, 200);
+        cups[2]->setPosition(children[2]->getPositionX() - 30, narrowest ? 300 : 200);
     }
 }
 

@@ -746,9 +746,8 @@ void TurkeyScene::landFlyingPieces()
 void TurkeyScene::addInTurkey(ve::Sprite* piece)
 {
     ve::Sprite* turkey = stepTwoTurkey();
-    ve::Sprite* item = turkey ? ve::Sprite::createWithTexture(piece->getTexture(), piece->getTextureRect(),
-                                                              piece->isTextureRectRotated())
-                              : nullptr;
+    // The piece's current frame: its cooked picture, by name.
+    ve::Sprite* item = turkey ? ve::Sprite::createWithSpriteFrame(piece->getSpriteFrame()) : nullptr;
     if (item) {
         const ve::Size& size = turkey->getContentSize();
         item->setScale(0.3f);

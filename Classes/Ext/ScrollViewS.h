@@ -42,7 +42,7 @@ public:
 
     // The container's size; setting it also renews the glide insets from the view size of that moment.
     void setContentSize(const ve::Size& size) override;
-    const ve::Size& getContentSize() const;
+    const ve::Size& getContentSize() const override;
 
     // The content offset is the container's position; setting it does not clamp.
     ve::Vec2 getContentOffset() const;
@@ -68,8 +68,8 @@ public:
     void resume(ve::Ref* sender);
 
     // The view's listener does not swallow: listeners below still get the touches it claims.
-    void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return m_pTouchListener != nullptr; }
+    void setTouchEnabled(bool enabled) override;
+    bool isTouchEnabled() const override { return m_pTouchListener != nullptr; }
 
     // The window in world coordinates.
     ve::Rect getViewRect() const;

@@ -5,7 +5,7 @@
 #include "ve/base/RefPtr.h"
 #include "ve/events/Touch.h"
 #include "ve/platform/FileUtils.h"
-#include "ve/platform/GLViewDesktop.h"
+#include "ve/platform/GLView.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/Texture2D.h"
 #include "ve/scene/Director.h"
@@ -129,7 +129,7 @@ bool DemoApp::applicationDidFinishLaunching()
 {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
-        GLViewDesktop* view = GLViewDesktop::createWithRect("Velmora demo", {0, 0, 1334, 750}, 1.0f);
+        GLView* view = GLView::createWithRect("Velmora demo", {0, 0, 1334, 750}, 1.0f);
         if (!view)
             return false;
         director->setOpenGLView(view);

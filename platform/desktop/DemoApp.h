@@ -28,6 +28,7 @@ private:
 
 class DemoApp : public ve::Application {
 public:
+    std::string getName() const override { return "velmora_demo"; }
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

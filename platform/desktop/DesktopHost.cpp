@@ -1,6 +1,8 @@
-#include "ve/platform/DesktopHost.h"
+#include "DesktopHost.h"
 
+#include "GLViewDesktop.h"
 #include "SceneStats.h"
+#include "ScriptRunner.h"
 #include "StatsDisplay.h"
 #include "TouchQueue.h"
 #include "ve/base/Clock.h"
@@ -10,8 +12,6 @@
 #include "ve/events/Touch.h"
 #include "ve/platform/Application.h"
 #include "ve/platform/FileUtils.h"
-#include "ve/platform/GLViewDesktop.h"
-#include "ve/platform/ScriptRunner.h"
 #include "ve/platform/UserDefault.h"
 #include "ve/render/GL.h"
 #include "ve/render/Image.h"
@@ -121,11 +121,6 @@ DesktopHost::~DesktopHost()
         g_current = nullptr;
 }
 
-DesktopHost* DesktopHost::current()
-{
-    return g_current;
-}
-
 bool DesktopHost::start(Application& app)
 {
     if (m_pApp)
@@ -167,10 +162,16 @@ bool DesktopHost::start(Application& app)
         }
     }
 
+    // The settings, the remembered window among them, live in the folder named after the application.
+    files->setApplicationName(app.getName());
     if (m_options.rememberWindow)
         recallWindow();
 
     m_pApp = &app;
+    // The application asks the engine for its view; the engine asks the host, which knows the window's options.
+    GLView::setFactory([options = m_options](const std::string& title, Rect rect, float frameZoom) -> GLView* {
+        return GLViewDesktop::createWithRect(title, rect, frameZoom, options);
+    });
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
         VE_LOGE(kTag, "the application did not finish launching");
@@ -681,6 +682,7 @@ void DesktopHost::shutdown()
         if (m_options.rememberWindow)
             rememberWindow();
         Director::getInstance()->reset();
+        GLView::setFactory(nullptr);
         m_pApp = nullptr;
         m_bStarted = false;
     }

@@ -1,8 +1,7 @@
-#include "ve/platform/GLViewDesktop.h"
+#include "GLViewDesktop.h"
 
 #include "ve/base/Log.h"
 #include "ve/platform/Application.h"
-#include "ve/platform/DesktopHost.h"
 #include "ve/platform/HeadlessContext.h"
 #include "ve/render/GL.h"
 
@@ -16,11 +15,9 @@ namespace {
 const char* kTag = "host";
 }
 
-GLViewDesktop* GLViewDesktop::createWithRect(const std::string& title, Rect rect, float frameZoom)
+GLViewDesktop* GLViewDesktop::createWithRect(const std::string& title, Rect rect, float frameZoom,
+                                             const HostOptions& options)
 {
-    HostOptions options;
-    if (DesktopHost* host = DesktopHost::current())
-        options = host->getOptions();
     Size size = rect.size * (frameZoom > 0 ? frameZoom : 1.0f);
     if (options.windowSize.width > 0 && options.windowSize.height > 0)
         size = options.windowSize;

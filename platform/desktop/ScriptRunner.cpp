@@ -1,7 +1,7 @@
-#include "ve/platform/ScriptRunner.h"
+#include "ScriptRunner.h"
 
+#include "DesktopHost.h"
 #include "ve/base/Log.h"
-#include "ve/platform/DesktopHost.h"
 
 #include <charconv>
 #include <cmath>

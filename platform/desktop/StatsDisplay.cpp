@@ -1,6 +1,6 @@
 #include "StatsDisplay.h"
 
-#include "ve/platform/DesktopHost.h"
+#include "DesktopHost.h"
 #include "ve/platform/GLView.h"
 #include "ve/render/Renderer.h"
 #include "ve/scene/Director.h"

@@ -1,8 +1,10 @@
+#include "DesktopHost.h"
+
 #include "ve/platform/Application.h"
 
 int main(int argc, char** argv)
 {
     // Lives as long as the process; a static keeps it reachable for the leak checker.
     static ve::Application* application = ve::createApplication();
-    return application ? application->run(argc, argv) : 1;
+    return application ? ve::runApplication(*application, argc, argv) : 1;
 }

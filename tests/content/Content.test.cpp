@@ -715,8 +715,9 @@ TEST_F(ContentTest, LayoutHoldsTheMenuAndFitsEveryScreenShape)
         if (title)
             shown.push_back(title);
 
-        // 4:3, 16:9 and 21:9 screens at the fixed design height.
-        for (float width : {1000.0f, 1334.0f, 1750.0f}) {
+        // Every screen width the game supports, from the narrowest phone to the widest tablet, at the fixed
+        // design height.
+        for (float width : {854.0f, 1000.0f, 1136.0f, 1334.0f, 1750.0f, 2048.0f}) {
             root->setContentSize({width, kDesignHeight});
             ui::Helper::doLayout(root);
             Rect screen = boundsInRoot(root);
@@ -730,6 +731,14 @@ TEST_F(ContentTest, LayoutHoldsTheMenuAndFitsEveryScreenShape)
                     EXPECT_TRUE(overlap.size.width <= 0 || overlap.size.height <= 0)
                         << e->where() << ": tags " << touchable[i]->getTag() << " and " << touchable[j]->getTag()
                         << " overlap on a " << width << "-point-wide screen";
+                }
+            // The title is read, not touched, but a button over its lettering hides it.
+            if (title)
+                for (Node* node : touchable) {
+                    Rect overlap = boundsInRoot(title).intersection(boundsInRoot(node));
+                    EXPECT_TRUE(overlap.size.width <= 0 || overlap.size.height <= 0)
+                        << e->where() << ": tag " << node->getTag() << " lies on the title on a " << width
+                        << "-point-wide screen";
                 }
         }
     }

@@ -2,12 +2,19 @@
 // screens it adjusts for, the juice bars, the turkey's parts, pieces and pepper, navigation and leaving.
 #include "TableFixture.h"
 
+#include "AnimatePacker.h"
+
+#include "ve/render/Animation.h"
+
 #include "ve/ui/MenuItem.h"
 #include "ve/ui/MenuItemToggle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -30,6 +37,14 @@ ve::Node* childShowing(ve::Node* layer, const std::string& picture, int tag)
         if ((tag == ve::Node::kInvalidTag || child->getTag() == tag) && child->getContentDescription() == picture)
             return child;
     return nullptr;
+}
+
+// Inner lies within outer; a thousandth of a point covers rounding in the transforms.
+bool within(const ve::Rect& outer, const ve::Rect& inner)
+{
+    constexpr float e = 1e-3f;
+    return inner.getMinX() >= outer.getMinX() - e && inner.getMinY() >= outer.getMinY() - e &&
+           inner.getMaxX() <= outer.getMaxX() + e && inner.getMaxY() <= outer.getMaxY() + e;
 }
 
 } // namespace
@@ -110,9 +125,9 @@ TEST_F(EatSceneTest, RoomChildrenCupsAndPlatesStandWhereTheTypicalScreenPutsThem
         {"eatScene/beizi.png", TagCup1, 4, {215, 300}, {1, 1}},
         {"eatScene/beizi.png", TagCup1 + 1, 4, {W / 2 + 10, 310}, {1, 1}},
         {"eatScene/beizi.png", TagCup1 + 2, 4, {W - 120, 100}, {1, 1}},
-        {"eatScene/turkeypan.png", TagTurkeyPlate, 4, {W / 2 - 80, 240}, {1, 1}},
-        {"eatScene/paipan.png", TagPaiPlate, 4, {W / 2 - 80 - 180 - 135 - 40, 180}, {1, 1}},
-        {"eatScene/catepan.png", TagCatePlate, 4, {W / 2 - 80 + 180 + 135 + 60, 180}, {1, 1}},
+        {"eatScene/turkeypan.png", TagTurkeyPlate, 4, {W / 2 - 80, 150}, {1, 1}},
+        {"eatScene/paipan.png", TagPaiPlate, 4, {W / 2 - 80 - 125 - 115 - 40, 150}, {1, 1}},
+        {"eatScene/catepan.png", TagCatePlate, 4, {W / 2 - 80 + 125 + 95 + 60, 150}, {1, 1}},
     };
     for (const Placement& p : placements) {
         SCOPED_TRACE(std::string(p.picture) + " tag " + std::to_string(p.tag));
@@ -130,8 +145,8 @@ TEST_F(EatSceneTest, RoomChildrenCupsAndPlatesStandWhereTheTypicalScreenPutsThem
     EXPECT_EQ(menu->getPosition(), ve::Vec2(0, 0));
 }
 
-// The screens the table adjusts for: a typical phone, the tablet width that keeps the original places, and
-// the two narrow phones that also move the plates down.
+// The screens the game supports, from the narrowest phone to the tablet that keeps the original places: the
+// table moves children and cups for all but the tablet, and the plates further on the two narrow phones.
 struct ScreenCase {
     float width;
     ve::Vec2 children[3];
@@ -147,6 +162,30 @@ void PrintTo(const ScreenCase& screen, std::ostream* os)
 class EatSceneScreenTest : public TableFixture, public ::testing::WithParamInterface<ScreenCase> {
 protected:
     void configure(ve::HostOptions& options) override { options.windowSize = ve::Size(GetParam().width, 750); }
+
+    // A dish as its kitchen leaves it: the picture the kitchen shows at the end, snapshot where it stands.
+    static void serveFromKitchen(shared::NodeType type, const char* animationFile, const char* animation,
+                                 std::size_t frame)
+    {
+        AnimatePacker::getInstance()->loadAnimations(animationFile);
+        ve::Animation* found = AnimatePacker::getInstance()->getAnimation(animation);
+        ASSERT_NE(found, nullptr) << animation;
+        ve::Sprite* dish = ve::Sprite::createWithSpriteFrame(found->getFrames().at(frame));
+        ASSERT_NE(dish, nullptr);
+        dish->setPosition(400, 375);
+        shared::getInstance()->saveSpriteFromRenderTextureNode(dish, type);
+    }
+
+    // Where a node is drawn, in world points: a sprite's picture without the clear border its atlas trimmed.
+    static ve::Rect drawnBounds(ve::Node* node)
+    {
+        ve::Rect local(ve::Vec2(), node->getContentSize());
+        if (auto* sprite = dynamic_cast<ve::Sprite*>(node))
+            local = ve::Rect(sprite->getOffsetPosition(), sprite->getTextureRect().size);
+        ve::Vec2 a = node->convertToWorldSpace(local.origin);
+        ve::Vec2 b = node->convertToWorldSpace(ve::Vec2(local.getMaxX(), local.getMaxY()));
+        return ve::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
 };
 
 TEST_P(EatSceneScreenTest, AdjustsChildrenCupsPlatesAndButtonsToTheVisibleWidth)
@@ -177,23 +216,83 @@ TEST_P(EatSceneScreenTest, AdjustsChildrenCupsPlatesAndButtonsToTheVisibleWidth)
     EXPECT_TRUE(home->isPressTint());
 }
 
+// With every dish served as its kitchen leaves it: each plate (the turkey's with the 30 points to its right that
+// bite it) and each cup is whole on the screen, none shares a point with another, so a touch has one meaning,
+// and every dish is drawn inside the area where its bites land.
+TEST_P(EatSceneScreenTest, PlatesAndCupsAreWholeAndApartAndEachDishLiesWhereItIsBitten)
+{
+    const float W = GetParam().width;
+    serveFromKitchen(shared::PaiNode, "paiScene/paiSceneAni.xml", "pai", 1);
+    serveFromKitchen(shared::CateNode, "cateScene/big/cateScene.xml", "big01", 0);
+    serveTurkey(0, 8);
+    serveJuice(4, {100, 70, 30});
+    ASSERT_NE(open(), nullptr);
+    step(1);
+    screenshot("table-every-dish-" + std::to_string(static_cast<int>(W)));
+
+    const ve::Rect screen(0, 0, W, 750);
+    ve::Rect turkeyArea = node(TagTurkeyPlate)->getBoundingBox();
+    turkeyArea.size.width += 30;
+    const std::map<std::string, ve::Rect> areas = {
+        {"turkey plate", turkeyArea},
+        {"pie plate", node(TagPaiPlate)->getBoundingBox()},
+        {"cake plate", node(TagCatePlate)->getBoundingBox()},
+        {"cup 1", cup(0)->getBoundingBox()},
+        {"cup 2", cup(1)->getBoundingBox()},
+        {"cup 3", cup(2)->getBoundingBox()},
+    };
+    for (auto a = areas.begin(); a != areas.end(); ++a) {
+        EXPECT_TRUE(within(screen, a->second)) << a->first;
+        for (auto b = std::next(a); b != areas.end(); ++b) {
+            ve::Rect overlap = a->second.intersection(b->second);
+            EXPECT_TRUE(overlap.size.width <= 0 || overlap.size.height <= 0) << a->first << " and " << b->first;
+        }
+    }
+
+    struct Served {
+        const char* name;
+        int tag;
+        ve::Rect area;
+    };
+    for (const Served& d :
+         {Served{"turkey", EatScene::TurkeyTag, turkeyArea}, Served{"pie", EatScene::PaiTag, areas.at("pie plate")},
+          Served{"cake", EatScene::CateTag, areas.at("cake plate")}}) {
+        SCOPED_TRACE(d.name);
+        ve::Sprite* food = dish(d.tag);
+        ASSERT_NE(food, nullptr);
+        std::vector<ve::Node*> drawn = {food};
+        if (d.tag == EatScene::TurkeyTag) {
+            for (ve::Node* part : food->getChildren())
+                if (part->getLocalZOrder() >= 0 || part->getTag() == 1)
+                    drawn.push_back(part);
+            ASSERT_EQ(drawn.size(), 1u + 3u + 8u) << "the body, its three parts and the pepper";
+        }
+        for (ve::Node* n : drawn)
+            EXPECT_TRUE(within(d.area, drawnBounds(n))) << n->getContentDescription();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(TableScreens, EatSceneScreenTest,
                          ::testing::Values(ScreenCase{1334,
                                                       {{185, 418}, {667, 430}, {1154, 325}},
                                                       {{215, 300}, {677, 310}, {1214, 100}},
-                                                      {{232, 180}, {587, 240}, {962, 180}}},
+                                                      {{307, 150}, {587, 150}, {867, 150}}},
+                                           ScreenCase{1000,
+                                                      {{185, 418}, {500, 430}, {820, 325}},
+                                                      {{215, 300}, {510, 310}, {880, 100}},
+                                                      {{140, 150}, {420, 150}, {700, 150}}},
                                            ScreenCase{2048,
                                                       {{185, 483}, {1024, 495}, {1908, 380}},
                                                       {{245, 330}, {1034, 320}, {1938, 100}},
-                                                      {{589, 180}, {944, 240}, {1319, 180}}},
+                                                      {{664, 150}, {944, 150}, {1224, 150}}},
                                            ScreenCase{1136,
                                                       {{185, 418}, {568, 430}, {956, 325}},
                                                       {{185, 300}, {578, 310}, {926, 200}},
-                                                      {{103, 150}, {468, 150}, {833, 150}}},
+                                                      {{178, 150}, {468, 150}, {738, 150}}},
                                            ScreenCase{854,
                                                       {{185, 418}, {427, 430}, {674, 325}},
-                                                      {{185, 300}, {437, 310}, {644, 200}},
-                                                      {{-38, 150}, {327, 150}, {692, 150}}}),
+                                                      {{185, 300}, {437, 310}, {644, 300}},
+                                                      {{137, 150}, {427, 150}, {697, 150}}}),
                          [](const ::testing::TestParamInfo<ScreenCase>& info) {
                              return "Width" + std::to_string(static_cast<int>(info.param.width));
                          });

@@ -608,6 +608,12 @@ TEST_F(PaiSceneRunTest, ScriptedRunBakesADecoratedPieAndEatsItAtTheTable)
             4;
         return std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2]};
     };
+    // What the table shows there without the pie, which a bite lays bare.
+    clip->setVisible(false);
+    step(1);
+    std::vector<int> bare = pixel(cream);
+    clip->setVisible(true);
+    step(1);
     // Cream colour 1 is white: the stroke shows, whiter than the baked crust around it.
     std::vector<int> before = pixel(cream);
     EXPECT_GT(before[0] + before[1] + before[2], 3 * 225) << before[0] << "," << before[1] << "," << before[2];
@@ -616,7 +622,7 @@ TEST_F(PaiSceneRunTest, ScriptedRunBakesADecoratedPieAndEatsItAtTheTable)
     screenshot("pie-9-bitten");
     std::vector<int> after = pixel(cream);
     EXPECT_NE(after, before) << "the bite cuts the cream away";
-    EXPECT_LT(after[0] + after[1] + after[2], 3 * 225);
+    EXPECT_EQ(after, bare);
 }
 
 } // namespace

@@ -659,6 +659,7 @@ TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsSp
     std::vector<ve::Vec2> placed = dots(rawTurkey());
     EXPECT_EQ(placed, expected);
     EXPECT_GE(distinct({placed.begin() + 5, placed.end()}), 3u) << "the drawn dots spread";
+    screenshot("turkey-pepper-12-dots");
 
     // The oven draws every one of the twelve again, from the same sequence.
     toStepThree();
@@ -669,6 +670,7 @@ TEST_F(TurkeySceneTest, ThePepperBottleGivesFourSprinklesPerPickUpAndLaterDotsSp
         again.push_back(centre + spots[(draws[7 + i] % 100) % 4]);
     EXPECT_EQ(inOven, again);
     EXPECT_EQ(distinct(inOven), 4u);
+    screenshot("turkey-pepper-12-dots-oven");
 }
 
 TEST_F(TurkeySceneTest, FoilIsOfferedOnce)
@@ -988,10 +990,15 @@ TEST_F(TurkeySceneTest, ScriptedRunFromTheMenuToTheTable)
 // Fixed 1/60 s steps and the injected clock make a session repeatable to the last node: a second run after a
 // restart (which also shows that nothing of the first run leaks into it) dumps the same scene, game state and
 // sound state.
+// Nor does a dump hold a path of this machine: the same script gives the same text in any checkout.
 TEST_F(TurkeySceneTest, TheSameSessionDumpsTheSameScene)
 {
+    const std::string assets = VELMORA_ASSETS_DIR;
+    EXPECT_EQ(host().dumpScene().find(assets), std::string::npos) << "the menu";
     playFromTheMenuToTheTable([](const char*) {});
     std::string first = host().dumpScene();
+    EXPECT_EQ(first.find(assets), std::string::npos) << "the table";
+    EXPECT_EQ(first.find("\"picture\": \"/"), std::string::npos);
     restart();
     playFromTheMenuToTheTable([](const char*) {});
     EXPECT_NE(first.find("\"turkeyDone\": true"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "ve/platform/HostOptions.h"
+#include "HostOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "ProbeApp.h"
 #include "TempDir.h"
 
-#include "ve/platform/DesktopHost.h"
+#include "DesktopHost.h"
+#include "GLViewDesktop.h"
 #include "ve/platform/FileUtils.h"
-#include "ve/platform/GLViewDesktop.h"
 #include "ve/platform/UserDefault.h"
 #include "ve/scene/Director.h"
 
@@ -82,8 +82,8 @@ TEST(DesktopHost, LaunchesTheApplicationHeadlessAtTheRequestedSize)
     HostOptions options = headless({667, 375});
     options.dataDir = data.path() + "settings";
     DesktopHost host(options);
-    EXPECT_EQ(DesktopHost::current(), &host);
     ASSERT_TRUE(host.start(app));
+    EXPECT_EQ(FileUtils::getInstance()->getApplicationName(), "probe");
     EXPECT_EQ(app.contextAttrCalls, 1);
     EXPECT_EQ(FileUtils::getInstance()->getResourceRoot().rfind(options.assetsDir, 0), 0u);
     EXPECT_EQ(FileUtils::getInstance()->getWritablePath(), options.dataDir + "/");

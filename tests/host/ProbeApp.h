@@ -5,7 +5,7 @@
 #include "ve/base/Clock.h"
 #include "ve/events/Touch.h"
 #include "ve/platform/Application.h"
-#include "ve/platform/GLViewDesktop.h"
+#include "ve/platform/GLView.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/Layer.h"
 #include "ve/scene/Scene.h"
@@ -45,6 +45,7 @@ private:
 
 class ProbeApp : public ve::Application {
 public:
+    std::string getName() const override { return "probe"; }
     void initGLContextAttrs() override
     {
         ++contextAttrCalls;
@@ -57,7 +58,7 @@ public:
             return false;
         ve::Director* director = ve::Director::getInstance();
         if (!director->getOpenGLView()) {
-            ve::GLViewDesktop* view = ve::GLViewDesktop::createWithRect("Probe", {0, 0, 1334, 750}, 1.0f);
+            ve::GLView* view = ve::GLView::createWithRect("Probe", {0, 0, 1334, 750}, 1.0f);
             if (!view)
                 return false;
             director->setOpenGLView(view);

@@ -2,7 +2,7 @@
 #include "SceneStats.h"
 #include "ProbeApp.h"
 
-#include "ve/platform/DesktopHost.h"
+#include "DesktopHost.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/LayerColor.h"
 #include "ve/scene/Scene.h"

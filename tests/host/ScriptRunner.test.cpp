@@ -2,8 +2,8 @@
 #include "LogCapture.h"
 #include "TempDir.h"
 
-#include "ve/platform/DesktopHost.h"
-#include "ve/platform/ScriptRunner.h"
+#include "DesktopHost.h"
+#include "ScriptRunner.h"
 #include "ve/render/Image.h"
 #include "ve/scene/Director.h"
 

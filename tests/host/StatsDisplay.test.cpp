@@ -1,6 +1,6 @@
 #include "StatsDisplay.h"
 
-#include "ve/platform/DesktopHost.h"
+#include "DesktopHost.h"
 
 #include <gtest/gtest.h>
 

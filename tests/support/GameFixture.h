@@ -12,8 +12,8 @@
 #include "PluginManager.h"
 #include "shared.h"
 
+#include "DesktopHost.h"
 #include "ve/audio/SimpleAudioEngine.h"
-#include "ve/platform/DesktopHost.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/platform/UserDefault.h"
 #include "ve/scene/Director.h"

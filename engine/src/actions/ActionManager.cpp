@@ -27,7 +27,7 @@ ActionManager::~ActionManager()
 ActionManager::Entry* ActionManager::find(const Node* target) const
 {
     auto it = m_mEntries.find(target);
-    return it == m_mEntries.end() ? nullptr : it->second.get();
+    return it == m_mEntries.end() ? nullptr : it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)
@@ -36,12 +36,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
         return;
     Entry* entry = find(target);
     if (!entry) {
-        auto owned = std::make_unique<Entry>();
-        owned->target = target;
-        owned->paused = paused;
-        entry = owned.get();
-        m_mEntries.emplace(target, std::move(owned));
-        m_vOrder.push_back(entry);
+        entry = m_vOrder.emplace_back(std::make_unique<Entry>()).get();
+        entry->target = target;
+        entry->paused = paused;
+        m_mEntries.emplace(target, entry);
     }
     bool running = std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end();
     VE_ASSERT(!running, "runAction: the action already runs on this target");
@@ -66,7 +64,7 @@ void ActionManager::removeAction(Action* action)
     Entry* owner = find(action->getOriginalTarget());
     bool found = owner && takeFrom(owner);
     for (std::size_t i = 0; !found && i < m_vOrder.size(); ++i)
-        found = takeFrom(m_vOrder[i]);
+        found = takeFrom(m_vOrder[i].get());
     if (!found)
         return;
     m_bNeedsCompact = true;
@@ -95,8 +93,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target)
     if (it == m_mEntries.end())
         return;
     // The target may be dying: detach its entry first so that nothing reaches it again. The entry itself
-    // stays in m_vOrder, owned from there, until the next compaction.
-    Entry* entry = it->second.release();
+    // stays in m_vOrder until the next compaction.
+    Entry* entry = it->second;
     m_mEntries.erase(it);
     entry->target = nullptr;
     m_bNeedsCompact = true;
@@ -156,20 +154,15 @@ void ActionManager::compact()
     if (m_bUpdating || !m_bNeedsCompact)
         return;
     m_bNeedsCompact = false;
-    std::vector<Entry*> kept;
-    kept.reserve(m_vOrder.size());
-    for (Entry* entry : m_vOrder) {
-        if (!entry->target) {
-            delete entry; // already detached from the map
-            continue;
-        }
-        entry->actions.erase(std::remove(entry->actions.begin(), entry->actions.end(), nullptr), entry->actions.end());
-        if (entry->actions.empty())
-            m_mEntries.erase(entry->target); // frees the entry
-        else
-            kept.push_back(entry);
-    }
-    m_vOrder.swap(kept);
+    std::erase_if(m_vOrder, [this](const std::unique_ptr<Entry>& entry) {
+        if (!entry->target)
+            return true; // already detached from the map
+        std::erase(entry->actions, nullptr);
+        if (!entry->actions.empty())
+            return false;
+        m_mEntries.erase(entry->target);
+        return true;
+    });
 }
 
 void ActionManager::update(float dt)
@@ -181,7 +174,7 @@ void ActionManager::update(float dt)
     for (std::size_t i = 0; i < targetCount; ++i)
         m_vOrder[i]->stepCount = m_vOrder[i]->actions.size();
     for (std::size_t i = 0; i < targetCount; ++i) {
-        Entry* entry = m_vOrder[i];
+        Entry* entry = m_vOrder[i].get();
         if (!entry->target || entry->paused)
             continue;
         Node* target = entry->target;

@@ -1,6 +1,5 @@
 #include "ve/base/Scheduler.h"
 
-#include "ve/actions/ActionManager.h"
 #include "ve/base/Ref.h"
 
 #include <algorithm>
@@ -220,8 +219,8 @@ void Scheduler::update(float dt)
     m_bUpdating = true;
     // Timers scheduled from here on, by actions and updates too, wait for the next tick.
     std::size_t timerCount = m_vTimers.size();
-    if (m_pActionManager)
-        m_pActionManager->update(dt);
+    if (m_fnFirstStep)
+        m_fnFirstStep(dt);
 
     std::size_t updateCount = m_vUpdates.size();
     for (std::size_t i = 0; i < updateCount; ++i) {

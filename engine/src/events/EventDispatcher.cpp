@@ -3,8 +3,7 @@
 #include "ve/base/Log.h"
 #include "ve/base/RefPtr.h"
 #include "ve/events/Touch.h"
-#include "ve/scene/Director.h"
-#include "ve/scene/Scene.h"
+#include "ve/scene/Node.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -141,12 +140,23 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
     dispatchEvent(&event);
 }
 
+void EventDispatcher::setSceneRoot(Node* root)
+{
+    m_pSceneRoot = root;
+    m_bDrawOrderValid = false;
+}
+
 std::vector<EventListener*> EventDispatcher::touchListenersInOrder()
 {
-    std::unordered_map<const Node*, std::size_t> order;
-    std::size_t next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene())
-        numberInDrawOrder(scene, order, next);
+    if (!m_bDrawOrderValid || m_nDrawOrderRevision != Node::getTreeRevision()) {
+        m_mDrawOrder.clear();
+        std::size_t next = 0;
+        if (m_pSceneRoot)
+            numberInDrawOrder(m_pSceneRoot, m_mDrawOrder, next);
+        m_nDrawOrderRevision = Node::getTreeRevision();
+        m_bDrawOrderValid = true;
+    }
+    const std::unordered_map<const Node*, std::size_t>& order = m_mDrawOrder;
 
     std::vector<EventListener*> result;
     for (EventListener* listener : m_vListeners)

@@ -2,6 +2,7 @@
 
 #include "ve/base/Log.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,15 @@ std::string envOrEmpty(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// "velmora" -> "VELMORA_DATA_DIR"; anything but letters and digits becomes '_'.
+std::string dataDirVariable(const std::string& name)
+{
+    std::string variable;
+    for (unsigned char c : name)
+        variable += std::isalnum(c) ? static_cast<char>(std::toupper(c)) : '_';
+    return variable + "_DATA_DIR";
 }
 
 std::string homeDirectory()
@@ -230,13 +240,13 @@ std::string FileUtils::getWritablePath() const
 {
     std::string dir = m_strWritablePath;
     if (dir.empty())
-        dir = envOrEmpty("VELMORA_DATA_DIR");
+        dir = envOrEmpty(dataDirVariable(m_strApplicationName).c_str());
     if (dir.empty()) {
         // Relative XDG values are invalid by the base-directory rules and are ignored.
         std::string dataHome = envOrEmpty("XDG_DATA_HOME");
         if (!isAbsolutePath(dataHome))
             dataHome = joinPath(homeDirectory(), ".local/share");
-        dir = joinPath(dataHome, "velmora");
+        dir = joinPath(dataHome, m_strApplicationName);
     }
     dir = withTrailingSlash(dir);
 
@@ -252,6 +262,11 @@ std::string FileUtils::getWritablePath() const
 void FileUtils::setWritablePath(const std::string& dir)
 {
     m_strWritablePath = dir;
+}
+
+void FileUtils::setApplicationName(const std::string& name)
+{
+    m_strApplicationName = name;
 }
 
 std::string FileUtils::getPicturesPath() const

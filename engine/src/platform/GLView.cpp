@@ -1,11 +1,21 @@
 #include "ve/platform/GLView.h"
 
+#include "ve/base/Log.h"
 #include "ve/render/GL.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ve {
+
+namespace {
+GLView::Factory& installedFactory()
+{
+    static GLView::Factory factory;
+    return factory;
+}
+} // namespace
 
 GLView* GLView::create(const Size& frameSize)
 {
@@ -15,6 +25,21 @@ GLView* GLView::create(const Size& frameSize)
     view->updateDesignResolution();
     view->autorelease();
     return view;
+}
+
+void GLView::setFactory(Factory factory)
+{
+    installedFactory() = std::move(factory);
+}
+
+GLView* GLView::createWithRect(const std::string& title, Rect rect, float frameZoom)
+{
+    const Factory& factory = installedFactory();
+    if (!factory) {
+        VE_LOGE("GLView", "no platform view to open \"%s\" in: the host installs one before launching", title.c_str());
+        return nullptr;
+    }
+    return factory(title, rect, frameZoom);
 }
 
 void GLView::setFrameSize(const Size& size)

@@ -5,7 +5,8 @@
 #include "ve/render/Renderer.h"
 #include "ve/render/SpriteFrameCache.h"
 #include "ve/render/TextureCache.h"
-#include "ve/scene/Director.h"
+
+#include <EGL/egl.h>
 
 namespace ve {
 
@@ -15,8 +16,9 @@ unsigned g_generation = 1;
 
 bool isGLContextCurrent()
 {
-    // Without a current context the GL dispatch answers every query with null.
-    return glGetString(GL_VERSION) != nullptr;
+    // Asked of EGL, which every context of ours is made through (the headless one and the window's): a GL call
+    // with no context current is undefined.
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
 }
 
 unsigned getGLGeneration()
@@ -26,7 +28,7 @@ unsigned getGLGeneration()
 
 void releaseGLResources()
 {
-    Director::getInstance()->getRenderer()->releaseGLObjects();
+    Renderer::releaseAllGLObjects();
     AnimationCache::getInstance()->removeAllAnimations();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();

@@ -49,7 +49,12 @@ SpriteFrame* PictureAtlas::frameFor(const std::string& filename)
     if (def->rotated || def->rect.getMaxX() > static_cast<float>(texture->getPixelsWide()) ||
         def->rect.getMaxY() > static_cast<float>(texture->getPixelsHigh()))
         return nullptr;
-    return SpriteFrame::createWithTexture(texture, def->rect, def->rotated, def->offset, def->originalSize);
+    SpriteFrame* frame =
+        SpriteFrame::createWithTexture(texture, def->rect, def->rotated, def->offset, def->originalSize);
+    // Named by the file it stands for: a sprite that shares it (a button's pressed picture) names that file too.
+    if (frame)
+        frame->setName(filename);
+    return frame;
 }
 
 } // namespace ve

@@ -2,7 +2,6 @@
 
 #include "ve/base/Log.h"
 #include "ve/platform/GLView.h"
-#include "ve/scene/Director.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +49,15 @@ bool outside(const V2F_C4B_T2F* q, const Rect& r)
 
 } // namespace
 
+namespace {
+// Every renderer alive, so that a context going away reaches their GL objects without knowing who owns them.
+std::vector<Renderer*>& liveRenderers()
+{
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+} // namespace
+
 Renderer::Renderer() : m_vQueues(1), m_vOpenGroups{0}, m_vCulls(1)
 {
     // A busy frame's worth, so that the first frames do not grow the buffer step by step.
@@ -57,11 +65,19 @@ Renderer::Renderer() : m_vQueues(1), m_vOpenGroups{0}, m_vCulls(1)
     for (GLProgram::Type type : {GLProgram::Type::PositionTextureColor, GLProgram::Type::PositionColor,
                                  GLProgram::Type::PositionTextureColorAlphaTest})
         m_vPrograms.emplace_back(GLProgram::create(type));
+    liveRenderers().push_back(this);
 }
 
 Renderer::~Renderer()
 {
     forgetCommands();
+    std::erase(liveRenderers(), this);
+}
+
+void Renderer::releaseAllGLObjects()
+{
+    for (Renderer* renderer : liveRenderers())
+        renderer->releaseGLObjects();
 }
 
 void Renderer::beginFrame()
@@ -230,7 +246,7 @@ void Renderer::releaseGLObjects()
 
 void Renderer::render()
 {
-    GLView* view = Director::getInstance()->getOpenGLView();
+    const GLView* view = m_pView;
     if (m_bRendering)
         return;
     if (view && isGLContextCurrent() && prepareGL()) {

@@ -239,8 +239,12 @@ SpriteFrame* Sprite::getSpriteFrame() const
 {
     if (isFrameDisplayed(m_pSpriteFrame))
         return m_pSpriteFrame;
-    return SpriteFrame::createWithTexture(m_pTexture, m_rcRect, m_bRectRotated, m_ptUnflippedOffsetFromCenter,
-                                          getContentSize());
+    SpriteFrame* frame = SpriteFrame::createWithTexture(m_pTexture, m_rcRect, m_bRectRotated,
+                                                        m_ptUnflippedOffsetFromCenter, getContentSize());
+    // A sprite made from this frame names the same picture as this one, not the texture's file.
+    if (frame)
+        frame->setName(m_strPictureName);
+    return frame;
 }
 
 void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, std::size_t frameIndex)

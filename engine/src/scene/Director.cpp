@@ -23,12 +23,13 @@ Director::Director()
     : m_pScheduler(std::make_unique<Scheduler>()), m_pActionManager(std::make_unique<ActionManager>()),
       m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_pRenderer(std::make_unique<Renderer>())
 {
-    m_pScheduler->setActionManager(m_pActionManager.get());
+    m_pScheduler->setFirstStep([manager = m_pActionManager.get()](float dt) { manager->update(dt); });
 }
 
 void Director::setOpenGLView(GLView* view)
 {
     assignRetained(m_pView, view);
+    m_pRenderer->setView(view);
 }
 
 void Director::runWithScene(Scene* scene)
@@ -79,6 +80,7 @@ void Director::setNextScene()
     bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
     Scene* old = m_pRunningScene;
     m_pRunningScene = next;
+    m_pEventDispatcher->setSceneRoot(next);
     // A transition takes the old scene over and exits it itself.
     if (old && !nextIsTransition) {
         old->onExitTransitionDidStart();
@@ -96,6 +98,7 @@ void Director::finishTransition(Scene* inScene)
     Scene* transition = m_pRunningScene;
     inScene->retain();
     m_pRunningScene = inScene;
+    m_pEventDispatcher->setSceneRoot(inScene);
     if (transition) {
         transition->onExitTransitionDidStart();
         transition->onExit();
@@ -130,6 +133,7 @@ void Director::reset()
 {
     if (Scene* running = m_pRunningScene) {
         m_pRunningScene = nullptr;
+        m_pEventDispatcher->setSceneRoot(nullptr);
         running->onExitTransitionDidStart();
         running->onExit();
         running->cleanup();
@@ -141,7 +145,7 @@ void Director::reset()
     m_pEventDispatcher->removeAllEventListeners();
     m_pEventDispatcher->setEnabled(true);
     AutoreleasePool::current().drain();
-    safeRelease(m_pView);
+    setOpenGLView(nullptr);
     m_fAnimationInterval = 1.0f / 60;
     m_nTotalFrames = 0;
     m_bDisplayStats = false;

@@ -23,6 +23,7 @@ static_assert(Node::kRepeatForever == Scheduler::kRepeatForever);
 
 namespace {
 std::uint64_t g_nextArrival = 0;
+std::uint64_t g_treeRevision = 0;
 
 Scheduler* scheduler()
 {
@@ -48,6 +49,8 @@ Node::~Node()
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
     // Children kept alive elsewhere survive without a parent.
+    if (!m_vChildren.empty())
+        ++g_treeRevision;
     for (Node* child : m_vChildren)
         child->m_pParent = nullptr;
     m_vChildren.clear();
@@ -102,6 +105,7 @@ bool Node::canAdopt(const Node* child) const
 void Node::insertChild(Node* child, int z)
 {
     m_vChildren.pushBack(child);
+    ++g_treeRevision;
     child->m_nLocalZOrder = z;
     child->m_nOrderOfArrival = ++g_nextArrival;
     child->m_pParent = this;
@@ -179,6 +183,7 @@ void Node::detachChild(Node* child, bool cleanup)
     if (cleanup)
         child->cleanup();
     child->m_pParent = nullptr;
+    ++g_treeRevision;
     std::ptrdiff_t now = m_vChildren.indexOf(child);
     if (now >= 0)
         m_vChildren.erase(static_cast<std::size_t>(now));
@@ -199,6 +204,7 @@ void Node::reorderChild(Node* child, int localZOrder)
     child->m_nLocalZOrder = localZOrder;
     child->m_nOrderOfArrival = ++g_nextArrival;
     m_bReorderChildDirty = true;
+    ++g_treeRevision;
 }
 
 void Node::setLocalZOrder(int z)
@@ -216,6 +222,21 @@ void Node::sortAllChildren()
     auto& v = const_cast<std::vector<Node*>&>(m_vChildren.data());
     std::stable_sort(v.begin(), v.end(), drawsBefore);
     m_bReorderChildDirty = false;
+}
+
+std::uint64_t Node::getTreeRevision()
+{
+    return g_treeRevision;
+}
+
+void Node::setVisible(bool visible)
+{
+    if (visible == m_bVisible)
+        return;
+    if (visible)
+        m_bTransformUpdated = true;
+    m_bVisible = visible;
+    ++g_treeRevision;
 }
 
 bool Node::drawsBefore(const Node* a, const Node* b)

@@ -26,7 +26,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kFormat = "velmora-layout";
+constexpr const char* kFormat = "ve-layout";
 constexpr int kVersion = 1;
 // Far beyond any screen's needs; keeps a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 64;

@@ -124,10 +124,20 @@ TEST_F(EventDispatcherTest, ATouchIsOfferedFromTheTopOfTheDrawingWithFixedPriori
     EXPECT_EQ(taken(),
               (std::vector<std::string>{"before -5 began 1", "before -1 began 1", "frontLater began 1", "front began 1",
                                         "overBack began 1", "back began 1", "behindBack began 1", "after 3 began 1"}));
-    // Reordering changes the offer at the next touch.
+    // The order is kept between touches; every change of the tree shows at the next touch: reordering, hiding,
+    // adding and removing.
     front->setLocalZOrder(2);
     send(Phase::Began, {touch.get()});
     EXPECT_EQ(taken()[2], "front began 1");
+    front->setVisible(false);
+    send(Phase::Began, {touch.get()});
+    EXPECT_EQ(taken()[2], "frontLater began 1");
+    listen("newTop", addNode(m_pScene, 3));
+    send(Phase::Began, {touch.get()});
+    EXPECT_EQ(taken()[2], "newTop began 1");
+    frontLater->removeFromParent();
+    send(Phase::Began, {touch.get()});
+    EXPECT_EQ(taken()[3], "overBack began 1");
 }
 
 TEST_F(EventDispatcherTest, OnlyClaimersFollowATouchAndASwallowingClaimerKeepsItFromTheRest)

@@ -175,6 +175,8 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndLogsOneLineForAMissingOne)
 
 TEST_F(FileUtilsTest, WritablePathFollowsOptionThenEnvironmentThenXdgThenHome)
 {
+    // Folder and variable are named after the application.
+    m_pFiles->setApplicationName("kitchen");
     TempDir base;
     const std::string home = base.file("home");
     const std::string xdg = base.file("xdg");
@@ -187,16 +189,16 @@ TEST_F(FileUtilsTest, WritablePathFollowsOptionThenEnvironmentThenXdgThenHome)
         std::string expected;
     };
     const Case cases[] = {
-        {"home default", "", std::nullopt, std::nullopt, home + "/.local/share/velmora/"},
-        {"empty XDG is unset", "", std::nullopt, "", home + "/.local/share/velmora/"},
-        {"relative XDG is ignored", "", std::nullopt, "relative", home + "/.local/share/velmora/"},
-        {"XDG data home", "", std::nullopt, xdg, xdg + "/velmora/"},
+        {"home default", "", std::nullopt, std::nullopt, home + "/.local/share/kitchen/"},
+        {"empty XDG is unset", "", std::nullopt, "", home + "/.local/share/kitchen/"},
+        {"relative XDG is ignored", "", std::nullopt, "relative", home + "/.local/share/kitchen/"},
+        {"XDG data home", "", std::nullopt, xdg, xdg + "/kitchen/"},
         {"environment variable", "", env, xdg, env + "/"},
         {"command-line option", option, env, xdg, option + "/"},
     };
     ScopedEnv homeEnv("HOME", home.c_str());
     for (const Case& c : cases) {
-        ScopedEnv dataDirEnv("VELMORA_DATA_DIR", c.dataDir ? c.dataDir->c_str() : nullptr);
+        ScopedEnv dataDirEnv("KITCHEN_DATA_DIR", c.dataDir ? c.dataDir->c_str() : nullptr);
         ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdgDataHome ? c.xdgDataHome->c_str() : nullptr);
         m_pFiles->setWritablePath(c.option);
         std::string path = m_pFiles->getWritablePath();

@@ -24,7 +24,7 @@ namespace {
 // A menu-like screen. Pictures have sizes of their own here because the tests run without GL, where no
 // picture loads; the texture cache's complaints about that go to the log capture.
 const char* const kMenu = R"({
-  "format": "velmora-layout",
+  "format": "ve-layout",
   "version": 1,
   "size": [2334, 750],
   "root": {
@@ -186,25 +186,22 @@ TEST_F(LayoutReaderTest, DoLayoutLeavesTheRootAndNodesWithoutRulesAlone)
 
 TEST_F(LayoutReaderTest, FaultsGiveOneLineNamingTheFileAndNoTree)
 {
-    auto doc = [](const std::string& root) {
-        return R"({"format": "velmora-layout", "version": 1, "root": )" + root + "}";
-    };
+    auto doc = [](const std::string& root) { return R"({"format": "ve-layout", "version": 1, "root": )" + root + "}"; };
     struct Case {
         std::string text;
         std::string fault;
     };
     const Case cases[] = {
-        {"{\"format\": \"velmora-layout\",\n  \"version\": 1,\n  \"root\": {\"kind\": \"node\",}\n}",
+        {"{\"format\": \"ve-layout\",\n  \"version\": 1,\n  \"root\": {\"kind\": \"node\",}\n}",
          "bad JSON at line 3, column 27"},
         {"", "bad JSON at line 1, column 1"},
         {"[1, 2]", "document: not an object"},
-        {R"({"format": "velmora-layout", "version": 2, "root": {"kind": "node"}})",
-         "version: 2 is not supported (only 1)"},
-        {R"({"format": "velmora-layout", "version": "1", "root": {"kind": "node"}})", "version: not an integer"},
-        {R"({"format": "velmora-layout", "root": {"kind": "node"}})", "version: missing"},
-        {R"({"format": "sketch", "version": 1, "root": {"kind": "node"}})", "format: not \"velmora-layout\""},
-        {R"({"format": "velmora-layout", "version": 1})", "root: missing"},
-        {R"({"format": "velmora-layout", "version": 1, "root": {}, "extra": 1})", "document: unknown key \"extra\""},
+        {R"({"format": "ve-layout", "version": 2, "root": {"kind": "node"}})", "version: 2 is not supported (only 1)"},
+        {R"({"format": "ve-layout", "version": "1", "root": {"kind": "node"}})", "version: not an integer"},
+        {R"({"format": "ve-layout", "root": {"kind": "node"}})", "version: missing"},
+        {R"({"format": "sketch", "version": 1, "root": {"kind": "node"}})", "format: not \"ve-layout\""},
+        {R"({"format": "ve-layout", "version": 1})", "root: missing"},
+        {R"({"format": "ve-layout", "version": 1, "root": {}, "extra": 1})", "document: unknown key \"extra\""},
         {doc(R"({"name": "root"})"), "root: no \"kind\""},
         {doc(R"({"kind": "label"})"), "root.kind: unknown kind \"label\""},
         {doc(R"({"kind": 3})"), "root.kind: not a string"},
@@ -240,7 +237,7 @@ TEST_F(LayoutReaderTest, FaultsGiveOneLineNamingTheFileAndNoTree)
 TEST_F(LayoutReaderTest, NamesFromTheFileCannotBreakTheLogLine)
 {
     const std::string longName(100, 'x');
-    load(R"({"format": "velmora-layout", "version": 1, "root": {"kind": "a\u0007b\n)" + longName + "\"}}");
+    load(R"({"format": "ve-layout", "version": 1, "root": {"kind": "a\u0007b\n)" + longName + "\"}}");
     ASSERT_EQ(m_log.countTag("layout"), 1u);
     EXPECT_EQ(m_log.records().back().message,
               "test.csb: root.kind: unknown kind \"a?b?" + std::string(36, 'x') + "...\"");
@@ -249,7 +246,7 @@ TEST_F(LayoutReaderTest, NamesFromTheFileCannotBreakTheLogLine)
 TEST_F(LayoutReaderTest, HandWrittenFilesMayCarryComments)
 {
     Node* root = load(R"(// the main menu
-        {"format": "velmora-layout", "version": 1, /* the only version */
+        {"format": "ve-layout", "version": 1, /* the only version */
          "root": {"kind": "node", "tag": 5}})");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTag(), 5);
@@ -261,7 +258,7 @@ TEST_F(LayoutReaderTest, NestingHasALimit)
     std::string nested = R"({"kind": "node"})";
     for (int i = 0; i < 64; ++i)
         nested = R"({"kind": "node", "children": [)" + nested + "]}";
-    EXPECT_EQ(load(R"({"format": "velmora-layout", "version": 1, "root": )" + nested + "}"), nullptr);
+    EXPECT_EQ(load(R"({"format": "ve-layout", "version": 1, "root": )" + nested + "}"), nullptr);
     ASSERT_EQ(m_log.countTag("layout"), 1u);
     EXPECT_NE(m_log.records().back().message.find("nested deeper than 64 elements"), std::string::npos);
 }

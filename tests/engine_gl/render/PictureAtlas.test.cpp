@@ -84,6 +84,8 @@ TEST_F(PictureAtlasTest, PicturesOfOneSheetShareItsTextureAndOneDrawCall)
     EXPECT_EQ(red->getTexture()->getPath(), m_dir.file("ui/pictures.png"));
     EXPECT_EQ(red->getContentSize(), Size(4, 4));
     EXPECT_EQ(red->getContentDescription(), "ui/red.png") << "dumps keep the file's name";
+    EXPECT_EQ(Sprite::createWithSpriteFrame(red->getSpriteFrame())->getContentDescription(), "ui/red.png")
+        << "and so does a sprite sharing its frame";
     drawFrame();
     EXPECT_EQ(stats().drawCalls, 1u);
     EXPECT_EQ(pixel(20, 20), (Color4B{255, 0, 0, 255}));

@@ -1,9 +1,12 @@
 #include "GLFixture.h"
 
+#include "ve/platform/FileUtils.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/SpriteFrame.h"
 #include "ve/render/Texture2D.h"
 #include "ve/render/TextureCache.h"
+
+#include <filesystem>
 
 using namespace ve;
 
@@ -20,6 +23,7 @@ protected:
     void TearDown() override
     {
         TextureCache::getInstance()->removeAllTextures();
+        FileUtils::destroyInstance();
         GLFixture::TearDown();
     }
     std::string m_strFile;
@@ -92,6 +96,20 @@ TEST_F(SpriteTest, KnowsWhichFrameItShows)
     EXPECT_EQ(current->getRect(), Rect(2, 0, 4, 4));
     EXPECT_EQ(current->getTexture(), texture);
     EXPECT_TRUE(sprite->isFrameDisplayed(current));
+}
+
+// A sprite made from the frame of a sprite that shows a picture file names that file as it was asked for, not
+// the texture's full path (what the scene dump shows: the same text on every machine).
+TEST_F(SpriteTest, ASpriteFromAnothersFrameNamesTheSamePicture)
+{
+    FileUtils::getInstance()->addSearchPath(std::filesystem::path(m_strFile).parent_path().string());
+    Sprite* original = Sprite::create("halves.png");
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(original->getTexture()->getPath(), "halves.png");
+    Sprite* copy = Sprite::createWithSpriteFrame(original->getSpriteFrame());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getContentDescription(), "halves.png");
+    EXPECT_EQ(copy->getTextureRect(), original->getTextureRect());
 }
 
 TEST_F(SpriteTest, InitialisingAgainShowsTheNewPictureInPlace)

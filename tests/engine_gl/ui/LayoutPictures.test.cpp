@@ -25,7 +25,7 @@ protected:
         Picture cross(20, 20);
         cross.fillRect(8, 8, 4, 4, kGreen);
         writePicture("ui/cross.png", cross);
-        m_dir.write("ui/Layout.csb", R"({"format": "velmora-layout", "version": 1, "root": {
+        m_dir.write("ui/Layout.csb", R"({"format": "ve-layout", "version": 1, "root": {
             "kind": "node", "children": [
               {"kind": "button", "tag": 1, "normal": "btn.png", "pressed": "btn_down.png",
                "layout": {"h": "left", "v": "bottom", "left": 10, "bottom": 10}},

@@ -281,7 +281,7 @@ TEST_F(MainSceneWithoutLayoutTest, AMissingOrDamagedLayoutIsNamedOnScreenWithWha
     const struct {
         const char* name;
         const char* contents; // null: no layout file at all
-    } cases[] = {{"missing", nullptr}, {"damaged", "{\"format\": \"velmora-layout\", \"version\": 1, \"roo"}};
+    } cases[] = {{"missing", nullptr}, {"damaged", "{\"format\": \"ve-layout\", \"version\": 1, \"roo"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.contents)

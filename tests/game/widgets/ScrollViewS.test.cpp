@@ -434,6 +434,33 @@ TEST_F(ScrollViewSTest, WithTouchHandlingOffOrHiddenTheViewClaimsNothing)
     }
 }
 
+// Code that knows the view only as a node or a layer (the scene dump, a scene switching its layers' touches)
+// sees the container's size and switches the view's own listener, which lets touches through.
+TEST_F(ScrollViewSTest, AsANodeOrALayerTheViewAnswersForItsContainerAndKeepsOneListener)
+{
+    ScrollViewS* view = makeView({1000, 800}, {200, 200});
+    const ve::Node* node = view;
+    EXPECT_EQ(node->getContentSize(), ve::Size(1000, 800));
+    ve::Layer* layer = view;
+    ve::EventDispatcher* dispatcher = ve::Director::getInstance()->getEventDispatcher();
+    std::size_t listeners = dispatcher->listenerCount();
+    layer->setTouchEnabled(true);
+    EXPECT_EQ(dispatcher->listenerCount(), listeners);
+    EXPECT_TRUE(layer->isTouchEnabled());
+    Finger first(1);
+    first.began({150, 150});
+    EXPECT_TRUE(view->isDragging());
+    EXPECT_EQ(m_pCatcher->began, 1);
+    first.ended();
+
+    layer->setTouchEnabled(false);
+    EXPECT_FALSE(view->isTouchEnabled());
+    Finger second(2);
+    second.began({150, 150});
+    EXPECT_FALSE(view->isDragging());
+    EXPECT_EQ(m_pCatcher->began, 2);
+}
+
 TEST_F(ScrollViewSTest, ViewRectAndVisibilityOfNodes)
 {
     ve::Scene* scene = ve::Scene::create();

@@ -218,21 +218,21 @@ bool tableMock(const Ctx& c, const std::string& dir)
             cup.add(sprite(fill, c.w("eatScene/beizi.png") / 2, c.h("eatScene/beizi.png") / 2, -1, 0.55));
         root.add(cup);
     }
-    const double tpx = W / 2 - 80, tpy = 240, tpw = c.w("eatScene/turkeypan.png");
+    const double tpx = W / 2 - 80, tpy = 150, tpw = c.w("eatScene/turkeypan.png");
     root.add(sprite("eatScene/turkeypan.png", tpx, tpy, 4));
     const double ppx = tpx - tpw / 2 - c.w("eatScene/paipan.png") / 2 - 40;
     const double cpx = tpx + tpw / 2 + c.w("eatScene/catepan.png") / 2 + 60;
-    root.add(sprite("eatScene/paipan.png", ppx, 180, 4));
-    root.add(sprite("eatScene/catepan.png", cpx, 180, 4));
+    root.add(sprite("eatScene/paipan.png", ppx, tpy, 4));
+    root.add(sprite("eatScene/catepan.png", cpx, tpy, 4));
     if (c.lookup("turkey_shu1.png")) {
         MockNode t = turkeyWithParts(c, "turkey_shu%d.png", tpx + 10, tpy, 10, false, 4, 0.6 * 0.3 / 0.3);
         t.sx = t.sy = 0.56;
         root.add(t);
     }
     if (c.lookup("pai_baked.png"))
-        root.add(sprite("pai_baked.png", ppx, 180, 10, 0.4));
+        root.add(sprite("pai_baked.png", ppx, tpy, 10, 0.4));
     if (c.lookup("big01_01.png"))
-        root.add(sprite("big01_01.png", cpx, 180, 10, 0.4));
+        root.add(sprite("big01_01.png", cpx, tpy, 10, 0.4));
     topButtons(c, root, false);
     return writeMock(root, W, H, c.lookup, dir + "/mock-table.png");
 }

@@ -46,8 +46,10 @@ private:
     // Drops removed actions and entries; never while a tick runs, since the tick walks them by index.
     void compact();
 
-    std::unordered_map<const Node*, std::unique_ptr<Entry>> m_mEntries;
-    std::vector<Entry*> m_vOrder; // insertion order of targets, for a stable update order
+    // The entries in the order their targets arrived (a stable update order), owned here alone; an entry whose
+    // target was removed stays until the next compaction. The map finds a live target's entry.
+    std::vector<std::unique_ptr<Entry>> m_vOrder;
+    std::unordered_map<const Node*, Entry*> m_mEntries;
     bool m_bUpdating = false;
     bool m_bNeedsCompact = false; // something was removed or finished since the last compaction
 };

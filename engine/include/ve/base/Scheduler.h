@@ -15,12 +15,12 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ve {
 
 class Ref;
-class ActionManager;
 
 class Scheduler {
 public:
@@ -50,7 +50,8 @@ public:
     // Safe from any thread; the function runs on the main thread during the next tick.
     void runOnMainThread(std::function<void()> function);
 
-    void setActionManager(ActionManager* manager) { m_pActionManager = manager; }
+    // What runs first in every tick, before the updates (the director steps the actions here).
+    void setFirstStep(std::function<void(float)> step) { m_fnFirstStep = std::move(step); }
     void update(float dt);
 
     std::size_t timerCount() const;
@@ -69,7 +70,7 @@ private:
     std::vector<std::unique_ptr<Timer>> m_vTimers;           // in the order they were scheduled
     std::vector<std::unique_ptr<UpdateEntry>> m_vUpdates;    // sorted by priority, stable
     std::vector<std::unique_ptr<UpdateEntry>> m_vNewUpdates; // scheduled during a tick
-    ActionManager* m_pActionManager = nullptr;
+    std::function<void(float)> m_fnFirstStep;
     bool m_bUpdating = false;
     bool m_bNeedsCollect = false;
 

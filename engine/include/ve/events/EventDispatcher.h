@@ -7,7 +7,9 @@
 #include "ve/base/Vector.h"
 #include "ve/events/EventListener.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ve {
@@ -41,6 +43,11 @@ public:
 
     // Off during scene transitions: touches then neither begin nor move, and one claimed before ends as
     // cancelled.
+    // The tree whose drawing order ranks the scene-graph listeners: the director's running scene. Not
+    // retained; whoever sets it sets another (or null) before letting it go.
+    void setSceneRoot(Node* root);
+    Node* getSceneRoot() const { return m_pSceneRoot; }
+
     void setEnabled(bool enabled) { m_bEnabled = enabled; }
     bool isEnabled() const { return m_bEnabled; }
     std::size_t listenerCount() const { return m_vListeners.size(); }
@@ -50,6 +57,11 @@ private:
     void dispatchTouch(EventTouch::Phase phase, Touch* touch, EventTouch* event);
 
     Vector<EventListener> m_vListeners;
+    Node* m_pSceneRoot = nullptr;
+    // The scene root's nodes numbered in drawing order, kept while the trees keep their shape.
+    std::unordered_map<const Node*, std::size_t> m_mDrawOrder;
+    std::uint64_t m_nDrawOrderRevision = 0;
+    bool m_bDrawOrderValid = false;
     std::uint64_t m_nNextOrder = 0;
     bool m_bEnabled = true;
 };

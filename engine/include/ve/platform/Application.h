@@ -4,12 +4,18 @@
 // and passes on the background and foreground notices.
 #include "ve/platform/GLView.h"
 
+#include <string>
+
 namespace ve {
 
 class Application {
 public:
     // The one instance, or null before it is constructed.
     static Application* getInstance();
+
+    // The name of what the application owns on the machine, lower case ("velmora"): the host gives it to
+    // FileUtils, which names the settings folder after it.
+    virtual std::string getName() const = 0;
 
     Application();
     virtual ~Application();
@@ -27,13 +33,9 @@ public:
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();
-
-    // Runs the application on the desktop host until the window closes or the director ends; the exit code
-    // of the process. Implemented by platform/desktop (ve_desktop).
-    int run(int argc, char** argv);
 };
 
-// The game defines this to hand its application object to the desktop executable.
+// The game defines this to hand its application object to the platform's entry point.
 Application* createApplication();
 
 } // namespace ve

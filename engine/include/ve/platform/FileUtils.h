@@ -36,11 +36,15 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
 
-    // Where the game may write, ending in '/': the directory given to setWritablePath, else $VELMORA_DATA_DIR,
-    // else $XDG_DATA_HOME/velmora/ (~/.local/share/velmora/ when unset). Created when asked for.
+    // Where the game may write, ending in '/': the directory given to setWritablePath, else $<NAME>_DATA_DIR,
+    // else $XDG_DATA_HOME/<name>/ (~/.local/share/<name>/ when unset), for the application's name (NAME in
+    // upper case). Created when asked for.
     std::string getWritablePath() const;
     // An empty dir goes back to the environment's choice.
     void setWritablePath(const std::string& dir);
+    // The host sets it from the application before launching; "ve" until then.
+    void setApplicationName(const std::string& name);
+    const std::string& getApplicationName() const { return m_strApplicationName; }
 
     // The user's pictures folder, ending in '/': the directory given to setPicturesPath, else the one
     // `xdg-user-dir PICTURES` names (when it names one other than the home folder), else ~/Pictures/. Not
@@ -58,6 +62,7 @@ private:
     std::string m_strResourceRoot;
     std::vector<std::string> m_vSearchPaths;
     std::string m_strWritablePath;
+    std::string m_strApplicationName = "ve";
     std::string m_strPicturesPath;
     mutable std::string m_strWritableFailed; // logged once per directory that could not be created
     mutable std::unordered_map<std::string, std::string> m_mFullPathCache;

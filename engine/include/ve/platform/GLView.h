@@ -4,6 +4,7 @@
 #include "ve/base/Ref.h"
 #include "ve/math/Rect.h"
 
+#include <functional>
 #include <string>
 
 namespace ve {
@@ -24,6 +25,14 @@ class GLView : public Ref {
 public:
     // A view with no window: for tests and platforms that give the engine a surface of this size.
     static GLView* create(const Size& frameSize);
+
+    // How the platform makes the window's view. The host installs it before launching the application, which
+    // then asks for its view without knowing the platform.
+    using Factory = std::function<GLView*(const std::string& title, Rect rect, float frameZoom)>;
+    static void setFactory(Factory factory);
+    // A view titled `title` of rect.size * frameZoom pixels, from the installed factory (the platform may size it
+    // otherwise). Null (with one log line) when no factory is installed or it could not make the view.
+    static GLView* createWithRect(const std::string& title, Rect rect, float frameZoom = 1.0f);
 
     const Size& getFrameSize() const { return m_szFrame; }
     virtual void setFrameSize(const Size& size);

@@ -14,9 +14,10 @@
 // window for each frame; a group opened after setCullRect inside another keeps its own rectangle until it is
 // closed (a render target culls against its own size). Without a rectangle nothing is culled.
 //
-// Drawing uses the window in design points as its coordinate space (orthographic projection over
-// Director::getWinSize) and the view's pixels of that window as the viewport. Custom commands that draw into
-// something else (a render target) set their own viewport and projection and restore the renderer's after.
+// Drawing uses the window in design points as its coordinate space (orthographic projection over the view's
+// window size in points) and the view's pixels of that window as the viewport; the director hands it its view.
+// Custom commands that draw into something else (a render target) set their own viewport and projection and
+// restore the renderer's after.
 #include "ve/base/RefPtr.h"
 #include "ve/math/Color.h"
 #include "ve/math/Mat4.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 namespace ve {
+
+class GLView;
 
 // The figures of one frame.
 struct RenderStats {
@@ -50,6 +53,10 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // The view drawn into, kept alive by whoever sets it (the director); null draws nothing.
+    void setView(const GLView* view) { m_pView = view; }
+    const GLView* getView() const { return m_pView; }
 
     void beginFrame();
     void render();
@@ -81,6 +88,8 @@ public:
 
     // Deletes the buffers and built-in programs of the current context (see releaseGLResources in GL.h).
     void releaseGLObjects();
+    // The same for every renderer alive (releaseGLResources calls this).
+    static void releaseAllGLObjects();
 
 private:
     struct Cull {
@@ -114,6 +123,7 @@ private:
     std::vector<std::function<void()>> m_vCustom;
 
     std::vector<RefPtr<GLProgram>> m_vPrograms;
+    const GLView* m_pView = nullptr;
     Mat4 m_matProjection;
     Color4F m_clearColor{0, 0, 0, 1};
     bool m_bFrameInProgress = false;

@@ -15,8 +15,10 @@ public:
     ~Layer() override;
     bool init() override;
 
-    void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return m_pTouchListener != nullptr; }
+    // Virtual so that a widget with a listener of its own kind (a scroll view's, which does not swallow) is the
+    // only one registered, whoever switches it.
+    virtual void setTouchEnabled(bool enabled);
+    virtual bool isTouchEnabled() const { return m_pTouchListener != nullptr; }
     void setSwallowsTouches(bool swallow);
 
     virtual bool onTouchBegan(Touch* touch, Event* event);

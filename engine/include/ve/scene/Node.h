@@ -82,7 +82,9 @@ public:
     Vec2 getAnchorPointInPoints() const;
     bool isIgnoreAnchorPointForPosition() const { return m_bIgnoreAnchorPointForPosition; }
     void ignoreAnchorPointForPosition(bool ignore);
-    const Size& getContentSize() const { return m_szContentSize; }
+    // Virtual so that a widget whose content is not its own box (a scroll view's container) answers for it to
+    // generic code too; the node's own transform and bounding box use the size it was given.
+    virtual const Size& getContentSize() const { return m_szContentSize; }
     virtual void setContentSize(const Size& size);
     // Degrees; positive turns clockwise on screen.
     virtual float getRotation() const { return m_fRotation; }
@@ -96,12 +98,7 @@ public:
     virtual void setScaleY(float sy);
     bool isVisible() const { return m_bVisible; }
     // A hidden node is not visited, so showing it again recomputes its transform from its parent's.
-    virtual void setVisible(bool visible)
-    {
-        if (visible && !m_bVisible)
-            m_bTransformUpdated = true;
-        m_bVisible = visible;
-    }
+    virtual void setVisible(bool visible);
 
     // The content rectangle mapped into the parent's space (its axis-aligned hull).
     Rect getBoundingBox() const;
@@ -201,6 +198,9 @@ public:
     void sortAllChildren();
     // Whether sibling a is drawn before sibling b: the order sortAllChildren puts them in.
     static bool drawsBefore(const Node* a, const Node* b);
+    // Moves on whenever a child is added, removed or reordered or a node is shown or hidden, in any tree: what
+    // caches an order over a tree (the touch dispatcher) compares it to know the order still holds.
+    static std::uint64_t getTreeRevision();
 
     // User data ------------------------------------------------------------------------------------
     Ref* getUserObject() const { return m_pUserObject; }

@@ -88,7 +88,8 @@ void drawTurkeyPart(cairo_t* cr, TurkeyPart part, bool roasted)
         cairo_fill(cr);
         break;
     case TurkeyPart::Body: {
-        shadow(cr, 250, 350, 220, 34, 0.3);
+        // No lower than the front leg, which is where the table's plate has to reach.
+        shadow(cr, 250, 346, 200, 20, 0.3);
         drumstick(cr, 250, 150, 478, 88, 100, roasted);
         // The body, then the cavity cut out of it, so the stuffing behind it shows through.
         const std::vector<Pt> outline = {{34, 214},  {60, 150},  {140, 100}, {250, 86},  {360, 104}, {432, 148},

@@ -15,6 +15,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kDesignW = 2334, kDesignH = 750;
+// The five scene buttons stand in a row that fits an 854-point-wide screen.
+constexpr int kSceneButton = 150, kSceneStep = 162;
+constexpr int kRowW = 4 * kSceneStep + kSceneButton;
+constexpr int kTitleW = 500, kTitleH = 152;
 
 void bunting(cairo_t* cr, double w, double y0, double sag, double flagW)
 {
@@ -224,7 +228,7 @@ std::string menuLayout()
     titleSprite["name"] = "title";
     titleSprite["tag"] = 11;
     titleSprite["image"] = "mainScene/title.png";
-    titleSprite["position"] = {kDesignW / 2, 750 - 40 - 115};
+    titleSprite["position"] = {kDesignW / 2, 750 - 40 - kTitleH / 2};
     titleSprite["layout"] = layoutRule("center", "top", 0, 40);
     children.push_back(titleSprite);
 
@@ -269,14 +273,14 @@ std::string menuLayout()
     Json panel;
     panel["kind"] = "node";
     panel["name"] = "menuPanel";
-    panel["size"] = {980, 260};
+    panel["size"] = {kRowW, 260};
     panel["anchor"] = {0.5, 0.5};
     panel["position"] = {kDesignW / 2, 250};
     panel["layout"] = layoutRule("center", "bottom", 0, 120);
     Json row;
     row["kind"] = "node";
     row["name"] = "dishRow";
-    row["size"] = {980, 260};
+    row["size"] = {kRowW, 260};
     row["position"] = {0, 0};
     Json buttons = Json::array();
     struct ButtonDef {
@@ -295,7 +299,7 @@ std::string menuLayout()
         b["name"] = defs[i].name;
         b["tag"] = defs[i].tag;
         b["normal"] = defs[i].image;
-        b["position"] = {98 + i * 196, i == 2 ? 140 : 120};
+        b["position"] = {kSceneButton / 2 + i * kSceneStep, i == 2 ? 140 : 120};
         buttons.push_back(b);
     }
     row["children"] = buttons;
@@ -304,7 +308,7 @@ std::string menuLayout()
 
     root["children"] = children;
     Json doc;
-    doc["format"] = "velmora-layout";
+    doc["format"] = "ve-layout";
     doc["version"] = 1;
     doc["size"] = {kDesignW, kDesignH};
     doc["root"] = root;
@@ -393,25 +397,26 @@ void tableFront(cairo_t* cr, double w, double h)
 void addMainMenu(Content& c)
 {
     c.image("mainScene/menu_bg.png", kDesignW, kDesignH, menuBackground);
-    c.image("mainScene/title.png", 760, 230, [](cairo_t* cr, double w, double h) {
-        title(cr, w, h, "Velmora", "DejaVu Sans Bold", 130, "维尔莫拉 · 节日厨房", "Noto Sans CJK SC Bold", 40);
+    // The titles fit between the language buttons and the music switch on the narrowest screen.
+    c.image("mainScene/title.png", kTitleW, kTitleH, [](cairo_t* cr, double w, double h) {
+        title(cr, w, h, "Velmora", "DejaVu Sans Bold", 86, "维尔莫拉 · 节日厨房", "Noto Sans CJK SC Bold", 28);
     });
-    c.image("mainScene/en_title.png", 760, 230, [](cairo_t* cr, double w, double h) {
-        title(cr, w, h, "Velmora", "DejaVu Sans Bold", 130, "Holiday Kitchen", "DejaVu Sans Bold", 42);
+    c.image("mainScene/en_title.png", kTitleW, kTitleH, [](cairo_t* cr, double w, double h) {
+        title(cr, w, h, "Velmora", "DejaVu Sans Bold", 86, "Holiday Kitchen", "DejaVu Sans Bold", 30);
     });
-    c.image("mainScene/ch_title.png", 760, 230, [](cairo_t* cr, double w, double h) {
-        title(cr, w, h, "维尔莫拉", "Noto Sans CJK SC Black", 120, "节日厨房", "Noto Sans CJK SC Bold", 44);
+    c.image("mainScene/ch_title.png", kTitleW, kTitleH, [](cairo_t* cr, double w, double h) {
+        title(cr, w, h, "维尔莫拉", "Noto Sans CJK SC Black", 80, "节日厨房", "Noto Sans CJK SC Bold", 30);
     });
-    c.image("mainScene/btn_turkey.png", 190, 190,
+    c.image("mainScene/btn_turkey.png", kSceneButton, kSceneButton,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xf7902a), iconTurkeyDish); });
-    c.image("mainScene/btn_pie.png", 190, 190,
+    c.image("mainScene/btn_pie.png", kSceneButton, kSceneButton,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xe8413c), iconPieDish); });
-    // The larger centre button still leaves its neighbours' touch rectangles alone on the 196-point step.
-    c.image("mainScene/btn_table.png", 200, 200,
+    // The larger centre button still leaves its neighbours' touch rectangles alone on the row's step.
+    c.image("mainScene/btn_table.png", kSceneButton + 10, kSceneButton + 10,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0x9a5bd6), iconTableDish); });
-    c.image("mainScene/btn_cake.png", 190, 190,
+    c.image("mainScene/btn_cake.png", kSceneButton, kSceneButton,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0xff6fa8), iconCakeDish); });
-    c.image("mainScene/btn_juice.png", 190, 190,
+    c.image("mainScene/btn_juice.png", kSceneButton, kSceneButton,
             [](cairo_t* cr, double w, double h) { sceneButton(cr, w, h, hex(0x3fa7e8), iconJuiceDish); });
     c.image("mainScene/btn_ch.png", 150, 90, [](cairo_t* cr, double w, double h) {
         langButton(cr, w, h, hex(0xe8413c), "中文", "Noto Sans CJK SC Bold");

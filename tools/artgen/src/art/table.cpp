@@ -312,14 +312,17 @@ void chair(cairo_t* cr, double w, double h)
     paint(cr, wood.darker(0.05), Look{4, 0.2, 0, 0.3});
 }
 
+// A platter seen from the front at the bottom of its picture. The picture is as large as the dish served on it
+// at the table, which stands on the platter and rises above it: the whole picture is where bites land.
 void plate(cairo_t* cr, double w, double h, const Color& rim)
 {
-    shadow(cr, w / 2, h * 0.62, w * 0.5, h * 0.38, 0.25);
-    ellipsePath(cr, w / 2, h * 0.46, w * 0.48, h * 0.4);
+    const double ph = w * 0.4, cy = h - ph * 0.55;
+    shadow(cr, w / 2, cy + ph * 0.16, w * 0.5, ph * 0.38, 0.25);
+    ellipsePath(cr, w / 2, cy, w * 0.48, ph * 0.4);
     paint(cr, rim, Look{4, 0.15, 0, 0.2});
-    ellipsePath(cr, w / 2, h * 0.46, w * 0.42, h * 0.33);
+    ellipsePath(cr, w / 2, cy, w * 0.42, ph * 0.33);
     paint(cr, hex(0xffffff), Look{3, 0.08, 0, 0.2});
-    ellipsePath(cr, w / 2, h * 0.48, w * 0.3, h * 0.2);
+    ellipsePath(cr, w / 2, cy + ph * 0.02, w * 0.3, ph * 0.2);
     stroke(cr, hex(0xe8e0d8), 3);
 }
 
@@ -389,9 +392,12 @@ void addTable(Content& c)
     c.image("eatScene/fangzi.png", 360, 390, window);
     c.image("eatScene/huati.png", 300, 300, slide);
     c.image("eatScene/yizi.png", 200, 330, chair);
-    c.image("eatScene/turkeypan.png", 360, 130, [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::orange); });
-    c.image("eatScene/paipan.png", 270, 110, [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::blue); });
-    c.image("eatScene/catepan.png", 270, 110, [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::pink); });
+    // The served dishes: the roast turkey at 0.56 (272 x 179 of it drawn, 10 right of the plate's centre, with
+    // 30 more points of the turkey plate that bite to its right), the pie and the cake snapshots at 0.4
+    // (224 x 176 and 176 x 160 as their kitchens draw them).
+    c.image("eatScene/turkeypan.png", 250, 190, [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::orange); });
+    c.image("eatScene/paipan.png", 230, 180, [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::blue); });
+    c.image("eatScene/catepan.png", 190, 170, [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::pink); });
     c.image("eatScene/beizi.png", 110, 110, tableCup);
     c.image("eatScene/lzb.png", 56, 56, bite);
     c.image("eatScene/photo_failed_en.png", 700, 130, [](cairo_t* cr, double w, double h) {

@@ -2,6 +2,8 @@
 // The desktop's view: an SDL window with an OpenGL ES 2.0 context of the attributes the application asked
 // for, or, under a headless host, an off-screen surface of the window's size. The frame is the drawable's
 // size in pixels; resizing the window applies the design-resolution policy again.
+#include "HostOptions.h"
+
 #include "ve/platform/GLView.h"
 
 #include <memory>
@@ -15,10 +17,11 @@ class HeadlessContext;
 
 class GLViewDesktop : public GLView {
 public:
-    // A window titled `title` of rect.size * frameZoom pixels; the host's --size replaces that size and
-    // --fullscreen fills the screen. Under a headless host: an off-screen surface of that size. Null (with
-    // one log line) when no window or GL context can be made.
-    static GLViewDesktop* createWithRect(const std::string& title, Rect rect, float frameZoom = 1.0f);
+    // A window titled `title` of rect.size * frameZoom pixels; the options' window size replaces that size and
+    // their full screen fills the screen. Headless options give an off-screen surface of that size. Null (with
+    // one log line) when no window or GL context can be made. The host installs this as the engine's factory.
+    static GLViewDesktop* createWithRect(const std::string& title, Rect rect, float frameZoom,
+                                         const HostOptions& options);
     ~GLViewDesktop() override;
 
     bool isHeadless() const { return m_pHeadless != nullptr; }

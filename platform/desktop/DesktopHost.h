@@ -7,8 +7,8 @@
 // down; touchscreen fingers are touches 1, 2, ... (the lowest free number when a finger lands). Each frame
 // delivers the input gathered since the previous one, runs Director::mainLoop, draws the statistics display
 // when the director's is on, and presents.
+#include "HostOptions.h"
 #include "ve/math/Vec2.h"
-#include "ve/platform/HostOptions.h"
 
 #include <chrono>
 #include <cstdint>
@@ -57,13 +57,12 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
-    // The host between start and destruction; GLViewDesktop::createWithRect reads its options.
-    static DesktopHost* current();
     const HostOptions& getOptions() const { return m_options; }
 
-    // Sets the resource root and the writable path, asks the application for its context attributes and
-    // runs its launch. False (with one log line) when there is no display, launching failed, or the
-    // launch left the director without a view.
+    // Sets the resource root, the writable path and the application's name in FileUtils, installs the view
+    // factory (GLView::createWithRect makes this host's window or headless surface), asks the application for
+    // its context attributes and runs its launch. False (with one log line) when there is no display, launching failed,
+    // or the launch left the director without a view.
     bool start(Application& app);
     bool isStarted() const { return m_bStarted; }
 
@@ -152,5 +151,10 @@ private:
     double m_fInputWallMs = 0;
     std::chrono::steady_clock::time_point m_tNextFrame;
 };
+
+// The executable's whole run: reads the command line (printing the help, the version or the error and
+// returning at once where it says so), then runs the application on a host with those options. The process
+// exit code.
+int runApplication(Application& app, int argc, char** argv);
 
 } // namespace ve

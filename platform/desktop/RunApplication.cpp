@@ -1,11 +1,10 @@
-#include "ve/platform/Application.h"
-#include "ve/platform/DesktopHost.h"
+#include "DesktopHost.h"
 
 #include <cstdio>
 
 namespace ve {
 
-int Application::run(int argc, char** argv)
+int runApplication(Application& app, int argc, char** argv)
 {
     CommandLine commandLine = parseCommandLine(argc, argv);
     if (commandLine.exitNow) {
@@ -13,7 +12,7 @@ int Application::run(int argc, char** argv)
         return commandLine.exitCode;
     }
     DesktopHost host(commandLine.options);
-    return host.run(*this);
+    return host.run(app);
 }
 
 } // namespace ve
