@@ -94,6 +94,15 @@ protected:
     ControlPotentiometer* knob() const { return m_pKitchen->m_oven.getKnob(); }
     ve::Node* eatButton() const { return ovenMenu()->getChildByTag(17); }
 
+    // The files of the effects that loop, in the order they started.
+    std::vector<std::string> loopingEffects() const
+    {
+        std::vector<std::string> files;
+        for (const ve::EffectState& effect : audio().effects)
+            if (effect.loop)
+                files.push_back(effect.file);
+        return files;
+    }
     void tapNode(ve::Node* node)
     {
         ASSERT_NE(node, nullptr);
@@ -371,12 +380,7 @@ TEST_F(TurkeySceneTest, TheSpatulaOnceUpCapturesEveryTouchUntilTheStoveGoesOff)
     tapNode(power());
     EXPECT_EQ(power()->getSelectedIndex(), 1u);
     EXPECT_TRUE(spatula()->isVisible());
-    ve::AudioState on = audio();
-    std::vector<std::string> looping;
-    for (const ve::EffectState& effect : on.effects)
-        if (effect.loop)
-            looping.push_back(effect.file);
-    EXPECT_EQ(looping, (std::vector<std::string>{"sound/turkey_work.mp3", "sound/turkey_chaocai.mp3"}));
+    EXPECT_EQ(loopingEffects(), (std::vector<std::string>{"sound/turkey_work.mp3", "sound/turkey_chaocai.mp3"}));
 
     tapNode(spatula());
     ve::Vec2 corner = pan()->getPosition() + ve::Vec2(480.0f / 2, 380.0f / 2);
@@ -469,13 +473,6 @@ TEST_F(TurkeySceneTest, AHandHintThatRunsOutAlsoFadesTheOil)
 // two loops while it is on, the oven's working loop while it counts down, and nothing once they are done.
 TEST_F(TurkeySceneTest, TheStoveAndTheOvenSoundAgainWhenTheAppComesBack)
 {
-    auto looping = [this] {
-        std::vector<std::string> files;
-        for (const ve::EffectState& effect : audio().effects)
-            if (effect.loop)
-                files.push_back(effect.file);
-        return files;
-    };
     auto awayAndBack = [this] {
         host().background();
         step(1);
@@ -488,23 +485,23 @@ TEST_F(TurkeySceneTest, TheStoveAndTheOvenSoundAgainWhenTheAppComesBack)
     ASSERT_NE(open(), nullptr);
     pick({0});
     tapNode(power());
-    ASSERT_EQ(looping(), stove);
+    ASSERT_EQ(loopingEffects(), stove);
     awayAndBack();
-    EXPECT_EQ(looping(), stove);
+    EXPECT_EQ(loopingEffects(), stove);
     tapNode(power());
     awayAndBack();
-    EXPECT_TRUE(looping().empty()) << "the frying is done";
+    EXPECT_TRUE(loopingEffects().empty()) << "the frying is done";
 
     next(panMenu());
     toStepThree();
     turnKnob(36); // 2.5 s
-    ASSERT_EQ(looping(), oven);
+    ASSERT_EQ(loopingEffects(), oven);
     awayAndBack();
-    EXPECT_EQ(looping(), oven);
+    EXPECT_EQ(loopingEffects(), oven);
     advance(3.0f);
     ASSERT_TRUE(eatButton()->isVisible());
     awayAndBack();
-    EXPECT_TRUE(looping().empty()) << "the roast is done";
+    EXPECT_TRUE(loopingEffects().empty()) << "the roast is done";
 }
 
 TEST_F(TurkeySceneTest, StepTwoShowsTheHalfSizePanAndTapsOneToFourMoveOnePieceTheFifthAllTheRest)
@@ -810,11 +807,7 @@ TEST_F(TurkeySceneTest, TheKnobStopsAtHalfATurnAndTheLongestRoastTakesTwelveAndA
     host().touchUp(2, knob()->convertToWorldSpace(ve::Vec2(-50, 0)));
     step(1);
     EXPECT_TRUE(shows(light, "onoff", 1));
-    std::vector<std::string> looping;
-    for (const ve::EffectState& effect : audio().effects)
-        if (effect.loop)
-            looping.push_back(effect.file);
-    EXPECT_EQ(looping, std::vector<std::string>{"sound/kaoxiang_work.mp3"});
+    EXPECT_EQ(loopingEffects(), std::vector<std::string>{"sound/kaoxiang_work.mp3"});
 
     // 0.004 every 0.1 s: the knob is at zero after 125 ticks, and the tick after it finds the time up.
     int frames = 0;
