@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (under AddressSanitizer and UndefinedBehaviorSanitizer), then checks the
-# formatting of the tracked sources. With CI=true, compiler warnings are errors.
+# Sets up, builds and runs every test (under AddressSanitizer and UndefinedBehaviorSanitizer), builds the release
+# preset (the game as players run it, and the benchmarks) and smoke-runs that game headless through a script,
+# then checks the formatting of the tracked sources. With CI=true, compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,14 @@ failed=0
 # and keeps the leak checker from tracking dynamic TLS: with Mesa's libraries loaded it can be handed a bogus
 # block and its stop-the-world tracer crashes at exit after the test passed ("Tracer caught signal 11").
 ctest --preset test -j "$(nproc)" || failed=1
+
+# What players run: the optimised build, which the tests never compile, through the menu, every kitchen and the
+# table; any logged error fails it.
+if cmake --preset release >/dev/null && cmake --build --preset release; then
+    tests/smoke/release-smoke.sh build/release/velmora || failed=1
+else
+    failed=1
+fi
 
 # Generated files live in the build tree and nothing third-party is vendored, so every tracked source is ours.
 git rev-parse --git-dir >/dev/null

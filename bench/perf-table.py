@@ -14,8 +14,9 @@ Needs the optimised build (cmake --preset release && cmake --build --preset rele
 - sprites: bench_render's side-by-side run of the engine's part before GL against the hand-written loop (thread
   CPU time).
 
---cpu pins every command to one processor with taskset, which keeps a shared machine's load from moving the
-figures between runs. The game's figures are its main thread's CPU time, which leaves out the software
+--cpu pins every command to the given processors with taskset (several, such as 9-11: on a single one the
+software rasteriser works on the calling thread), which keeps a shared machine's load from moving the figures
+between runs. The game's figures are its main thread's CPU time, which leaves out the software
 rasteriser's threads; bench_render runs the rasteriser on the calling thread (LP_NUM_THREADS=0), outside its
 timed part.
 """
@@ -63,7 +64,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build/release")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--cpu", help="pin every command to this processor")
+    parser.add_argument("--cpu", help="pin every command to these processors (taskset's list, such as 9-11)")
     parser.add_argument("--script", default="bench/play-through.txt")
     parser.add_argument("--unpaced", action="store_true",
                         help="play as fast as the machine allows (a build without --paced)")

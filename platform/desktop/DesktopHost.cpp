@@ -86,12 +86,13 @@ GLViewDesktop* desktopView()
 
 } // namespace
 
-void FrameStats::record(double cpuMs, unsigned drawCalls, unsigned quads)
+void FrameStats::record(double cpuMs, unsigned drawCalls, unsigned quads, double wallMs)
 {
     ++frames;
     totalCpuMs += cpuMs;
     maxCpuMs = std::max(maxCpuMs, cpuMs);
     lastCpuMs = cpuMs;
+    maxWallMs = std::max(maxWallMs, wallMs);
     totalDrawCalls += drawCalls;
     maxDrawCalls = std::max(maxDrawCalls, drawCalls);
     lastDrawCalls = drawCalls;
@@ -276,8 +277,8 @@ void DesktopHost::runFrame(float dt, bool present)
     if (!drawing)
         return;
     const RenderStats& rendered = director->getRenderer()->getFrameStats();
-    m_stats.record(cpuMs, rendered.drawCalls, rendered.quads);
-    m_pSceneStats->recordFrame(cpuMs, wallMs, rendered.drawCalls);
+    m_stats.record(cpuMs, rendered.drawCalls, rendered.quads, wallMs);
+    m_pSceneStats->recordFrame(cpuMs, wallMs, rendered.drawCalls, rendered.quads);
     drawStatsDisplay(dt);
     if (present)
         if (GLView* view = director->getOpenGLView())

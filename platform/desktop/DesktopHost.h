@@ -35,12 +35,13 @@ struct FrameStats {
     double totalCpuMs = 0;
     double maxCpuMs = 0;
     double lastCpuMs = 0;
+    double maxWallMs = 0;
     std::uint64_t totalDrawCalls = 0;
     unsigned maxDrawCalls = 0;
     unsigned lastDrawCalls = 0;
     unsigned lastQuads = 0;
 
-    void record(double cpuMs, unsigned drawCalls, unsigned quads);
+    void record(double cpuMs, unsigned drawCalls, unsigned quads, double wallMs = 0);
     double averageCpuMs() const { return frames ? totalCpuMs / frames : 0; }
     double averageDrawCalls() const { return frames ? static_cast<double>(totalDrawCalls) / frames : 0; }
     // One line: "frames N, frame CPU avg A ms, max M ms, draw calls avg D, max X".

@@ -9,16 +9,6 @@
 
 namespace ve {
 
-void FrameFigures::add(double cpuMs, double wallMs, unsigned drawCalls)
-{
-    ++frames;
-    totalCpuMs += cpuMs;
-    maxCpuMs = std::max(maxCpuMs, cpuMs);
-    maxWallMs = std::max(maxWallMs, wallMs);
-    maxDrawCalls = std::max(maxDrawCalls, drawCalls);
-    totalDrawCalls += drawCalls;
-}
-
 std::string SceneStats::nameOf(const Scene* scene)
 {
     if (!scene)
@@ -27,7 +17,7 @@ std::string SceneStats::nameOf(const Scene* scene)
     return children.empty() ? scene->getTypeName() : children.at(0)->getTypeName();
 }
 
-FrameFigures& SceneStats::sceneFigures(const std::string& name)
+FrameStats& SceneStats::sceneFigures(const std::string& name)
 {
     auto it = std::find_if(m_vScenes.begin(), m_vScenes.end(), [&](const SceneEntry& e) { return e.name == name; });
     if (it != m_vScenes.end())
@@ -36,7 +26,7 @@ FrameFigures& SceneStats::sceneFigures(const std::string& name)
     return m_vScenes.back().figures;
 }
 
-void SceneStats::recordFrame(double cpuMs, double wallMs, unsigned drawCalls)
+void SceneStats::recordFrame(double cpuMs, double wallMs, unsigned drawCalls, unsigned quads)
 {
     Scene* running = Director::getInstance()->getRunningScene();
     auto* transition = dynamic_cast<TransitionScene*>(running);
@@ -51,7 +41,7 @@ void SceneStats::recordFrame(double cpuMs, double wallMs, unsigned drawCalls)
     }
     if (m_pOpenSwitch) {
         SwitchEntry& change = m_vSwitches.back();
-        change.figures.add(cpuMs, wallMs, drawCalls);
+        change.figures.record(cpuMs, drawCalls, quads, wallMs);
         if (!change.shown) {
             ++change.framesToFirst;
             change.cpuMsToFirst += cpuMs;
@@ -62,7 +52,7 @@ void SceneStats::recordFrame(double cpuMs, double wallMs, unsigned drawCalls)
         // The transition ended in this frame (or there was none): the new scene ran it.
         m_pOpenSwitch = nullptr;
     } else {
-        sceneFigures(nameOf(running)).add(cpuMs, wallMs, drawCalls);
+        sceneFigures(nameOf(running)).record(cpuMs, drawCalls, quads, wallMs);
     }
     m_pLastScene = running;
     m_strLastName = nameOf(running);
@@ -73,16 +63,16 @@ std::vector<std::string> SceneStats::lines() const
     std::vector<std::string> out;
     char line[320];
     for (const SceneEntry& scene : m_vScenes) {
-        const FrameFigures& f = scene.figures;
+        const FrameStats& f = scene.figures;
         std::snprintf(line, sizeof line,
                       "scene %s: frames %u, CPU per frame avg %.3f ms, max %.3f ms, wall max %.3f ms, draw calls "
                       "avg %.1f, max %u",
-                      scene.name.c_str(), f.frames, f.averageCpuMs(), f.maxCpuMs, f.maxWallMs,
-                      f.frames ? static_cast<double>(f.totalDrawCalls) / f.frames : 0.0, f.maxDrawCalls);
+                      scene.name.c_str(), f.frames, f.averageCpuMs(), f.maxCpuMs, f.maxWallMs, f.averageDrawCalls(),
+                      f.maxDrawCalls);
         out.emplace_back(line);
     }
     for (const SwitchEntry& change : m_vSwitches) {
-        const FrameFigures& f = change.figures;
+        const FrameStats& f = change.figures;
         std::snprintf(line, sizeof line,
                       "switch %s -> %s: worst frame CPU %.3f ms, wall %.3f ms; first drawn after %u frames, "
                       "%.3f ms CPU; frames %u, draw calls max %u",

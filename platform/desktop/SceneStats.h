@@ -5,6 +5,8 @@
 // (the button's release, which builds the new scene) to the frame in which its transition ends; its worst
 // frame is the figure that says whether a player sees a stutter, and "first frame" is how long it took, in
 // frames of the fixed step and in CPU time, until the new scene was first drawn.
+#include "DesktopHost.h"
+
 #include <string>
 #include <vector>
 
@@ -12,36 +14,24 @@ namespace ve {
 
 class Scene;
 
-struct FrameFigures {
-    unsigned frames = 0;
-    double totalCpuMs = 0;
-    double maxCpuMs = 0;
-    double maxWallMs = 0;
-    unsigned maxDrawCalls = 0;
-    unsigned long long totalDrawCalls = 0;
-
-    void add(double cpuMs, double wallMs, unsigned drawCalls);
-    double averageCpuMs() const { return frames ? totalCpuMs / frames : 0; }
-};
-
 class SceneStats {
 public:
     struct SceneEntry {
         std::string name;
-        FrameFigures figures;
+        FrameStats figures;
     };
     struct SwitchEntry {
         std::string from;
         std::string to;
-        FrameFigures figures;
+        FrameStats figures;
         // Frames and CPU milliseconds from the request up to and including the new scene's first frame.
         unsigned framesToFirst = 0;
         double cpuMsToFirst = 0;
         bool shown = false;
     };
 
-    // Takes in the frame just run: its main-thread CPU (input included), its wall time and draw calls.
-    void recordFrame(double cpuMs, double wallMs, unsigned drawCalls);
+    // Takes in the frame just run: its main-thread CPU (input included), its wall time, draw calls and quads.
+    void recordFrame(double cpuMs, double wallMs, unsigned drawCalls, unsigned quads);
     const std::vector<SceneEntry>& getScenes() const { return m_vScenes; }
     const std::vector<SwitchEntry>& getSwitches() const { return m_vSwitches; }
     // One line per scene and per switch, scenes first in the order they first ran.
@@ -52,7 +42,7 @@ public:
     static std::string nameOf(const Scene* scene);
 
 private:
-    FrameFigures& sceneFigures(const std::string& name);
+    FrameStats& sceneFigures(const std::string& name);
 
     std::vector<SceneEntry> m_vScenes;
     std::vector<SwitchEntry> m_vSwitches;
