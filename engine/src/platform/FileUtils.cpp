@@ -54,7 +54,7 @@ std::string envOrEmpty(const char* name)
     return value ? value : "";
 }
 
-// "velmora" -> "VELMORA_DATA_DIR"; anything but letters and digits becomes '_'.
+// "cooking" -> "COOKING_DATA_DIR"; anything but letters and digits becomes '_'.
 std::string dataDirVariable(const std::string& name)
 {
     std::string variable;

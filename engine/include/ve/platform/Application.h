@@ -15,7 +15,7 @@ public:
     // The one instance, or null before it is constructed.
     static Application* getInstance();
 
-    // The name of what the application owns on the machine, lower case ("velmora"): the host gives it to
+    // The name of what the application owns on the machine, lower case ("cooking"): the host gives it to
     // FileUtils, which names the settings folder after it.
     virtual std::string getName() const = 0;
 
