@@ -20,6 +20,7 @@
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,6 +63,7 @@ constexpr float kZoomStep = 0.1f;
 constexpr float kZoomMax = 4.0f;
 constexpr float kZoomMin = 0.2f;
 constexpr float kSendHomeDuration = 0.2f;
+constexpr float kCakeMargin = 10;
 constexpr ve::Color3B kGrey{166, 166, 166};
 constexpr ve::Color3B kWhite{255, 255, 255};
 
@@ -147,6 +149,7 @@ bool CateScene::init()
     initLeftScrollViewS();
     initRightClipNode();
     initRightScrollViewS();
+    fitCakeToScreen();
     setTouchEnabled(true);
     return true;
 }
@@ -236,6 +239,7 @@ void CateScene::initRightBtn()
         if (enlarged)
             frame->setScale(1.5f, 2.0f);
         addChild(frame, 1);
+        m_pToolFrame = frame;
     }
 
     // Rotate and enlarge share the upper place, rotate back and shrink the middle one; the category decides
@@ -330,6 +334,31 @@ void CateScene::initRightScrollViewS()
     changeMenuItemState();
 }
 
+void CateScene::fitCakeToScreen()
+{
+    ve::Sprite* cake = getCake();
+    ve::Node* turntable = getChildByTag(TagTurntable);
+    ve::Sprite* picker = m_rightPicker.getBackground();
+    if (!cake || !turntable || !picker || !m_pToolFrame || cake->getContentSize().width <= 0)
+        return;
+    // On narrow screens the cake, where it stands, would reach under the right picker or the tool column, out
+    // of the finger's way; it moves to the middle of the room between them and, where that is still too
+    // narrow, shrinks with its turntable until it fits.
+    const float left = picker->getBoundingBox().getMaxX();
+    const float right = m_pToolFrame->getBoundingBox().getMinX();
+    const ve::Rect box = cake->getBoundingBox();
+    if (box.getMinX() >= left && box.getMaxX() <= right)
+        return;
+    const float scale = std::min(1.0f, (right - left - 2 * kCakeMargin) / box.size.width);
+    const float dx = (left + right) / 2 - box.getMidX();
+    const ve::Vec2 pivot = cake->getPosition();
+    for (ve::Node* node : {static_cast<ve::Node*>(cake), turntable}) {
+        node->setPosition(pivot.x + dx + (node->getPositionX() - pivot.x) * scale,
+                          pivot.y + (node->getPositionY() - pivot.y) * scale);
+        node->setScale(scale);
+    }
+}
+
 int CateScene::getRightCount() const
 {
     return m_nLeftIndex >= 0 && m_nLeftIndex < kCategoryCount ? kRightCounts[m_nLeftIndex] : -1;
@@ -409,8 +438,13 @@ void CateScene::menuCallback(ve::Ref* sender)
     case BtnZoomSmall: zoom(BtnZoomSmall); break;
     case BtnUndo: textureRemove(); break;
     case BtnEat:
-        if (ve::Sprite* cake = getCake())
+        // The table serves the cake at its own size, whatever the screen shrank it to here.
+        if (ve::Sprite* cake = getCake()) {
+            const float fitted = cake->getScale();
+            cake->setScale(1);
             shared::getInstance()->saveSpriteFromRenderTextureNode(cake, shared::CateNode);
+            cake->setScale(fitted);
+        }
         ve::Director::getInstance()->replaceScene(ve::TransitionFade::create(0.6f, EatScene::scene()));
         break;
     default: break;

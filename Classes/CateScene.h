@@ -50,6 +50,9 @@ public:
     void initRightClipNode();
     // Fills the right column with the items of the selected category, from its top.
     void initRightScrollViewS();
+    // Narrow screens: the cake and its turntable, moved and shrunk into the room between the pickers and the
+    // tool column.
+    void fitCakeToScreen();
 
     // Items of the selected category; -1 outside 0 to 16.
     int getRightCount() const;
@@ -98,6 +101,7 @@ public:
     ve::Array* m_pLeftItems = nullptr;  // retained: the 17 category pictures
     ve::Array* m_pRightItems = nullptr; // retained: the items of the selected category
     ve::Array* m_pCateItems = nullptr;  // retained: everything placed on the cake, oldest first
+    ve::Sprite* m_pToolFrame = nullptr; // the tool column's frame, a child of the layer
     ItemPicker m_leftPicker;
     ItemPicker m_rightPicker;
 

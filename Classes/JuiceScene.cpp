@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,7 @@ enum Tag {
 
 constexpr int kFruitCount = 13;
 constexpr float kLidOpen = 60;
+constexpr float kFitMargin = 10;
 constexpr float kLidTurn = 0.3f;
 constexpr int kLidTurnTag = 1;
 constexpr float kHolderTilt = 60;
@@ -164,6 +166,7 @@ bool JuiceScene::init()
     initUI();
     initBtn();
     initScrollViewS();
+    fitJuicerToScreen();
     setTouchEnabled(true);
     initPhysics();
     scheduleUpdate();
@@ -374,6 +377,48 @@ void JuiceScene::initScrollViewS()
     ItemPicker::Filled filled = m_picker.fill(items);
     m_nSelectedIndex = 0;
     m_fScrollMax = filled.fHeights - m_picker.getColumn()->getContentSize().height + 25 + 130;
+}
+
+void JuiceScene::fitJuicerToScreen()
+{
+    ve::Sprite* picker = m_picker.getBackground();
+    if (!picker)
+        return;
+    // The additions, the juicer with its switches and lid, and the cup: on narrow screens the additions would
+    // lie over the fruit and hide it from the finger. The whole group then moves to the middle of the room right
+    // of the picker, and shrinks where that room is still too narrow.
+    std::vector<ve::Node*> group;
+    for (int tag : {TagMilk, TagHoney, TagSugar, TagWater, TagLid, TagHolder})
+        if (ve::Node* node = m_pMenu->getChildByTag(tag))
+            group.push_back(node);
+    for (int tag : {TagPower, TagTapSwitch})
+        if (ve::Node* node = m_pSwitchMenu->getChildByTag(tag))
+            group.push_back(node);
+    for (int tag : {TagBase, TagCup})
+        if (ve::Node* node = getChildByTag(tag))
+            group.push_back(node);
+    float minX = 0, maxX = 0;
+    bool any = false;
+    for (ve::Node* node : group) {
+        const ve::Rect box = node->getBoundingBox();
+        if (box.size.width <= 0)
+            continue;
+        minX = any ? std::min(minX, box.getMinX()) : box.getMinX();
+        maxX = any ? std::max(maxX, box.getMaxX()) : box.getMaxX();
+        any = true;
+    }
+    const float left = picker->getBoundingBox().getMaxX() + kFitMargin;
+    const float right = ve::Director::getInstance()->getVisibleSize().width - kFitMargin;
+    if (!any || (minX >= left && maxX <= right))
+        return;
+    const float scale = std::min(1.0f, (right - left) / (maxX - minX));
+    const float middle = (minX + maxX) / 2, target = (left + right) / 2;
+    auto fit = [&](ve::Vec2 p) { return ve::Vec2(target + (p.x - middle) * scale, p.y * scale); };
+    for (ve::Node* node : group) {
+        node->setPosition(fit(node->getPosition()));
+        node->setScale(scale);
+    }
+    m_ptHolderHome = fit(m_ptHolderHome);
 }
 
 void JuiceScene::initPhysics()
@@ -646,8 +691,10 @@ void JuiceScene::showJuiceLiudongAni()
     if (!cupFill)
         return;
     removeChildByTag(TagCupFill);
-    if (ve::Node* cup = getChildByTag(TagCup))
+    if (ve::Node* cup = getChildByTag(TagCup)) {
         cupFill->setPosition(cup->getPosition());
+        cupFill->setScale(cup->getScaleX());
+    }
     addChild(cupFill, 3, TagCupFill);
     cupFill->runAction(ve::Sequence::create(
         {ve::ProgressFromTo::create(duration, 0, 100), ve::CallFunc::create([this] { showBeziJuiceDone(); })}));
@@ -775,7 +822,7 @@ void JuiceScene::clickItem(ve::Ref* sender)
         return;
     openGaizi(true);
     tray->stopAllActions();
-    tray->setColor(ve::Color3B(255, 255, 255));
+    tray->setColor(ve::Color3B{255, 255, 255});
     tray->runAction(ve::Sequence::create(
         {ve::RotateBy::create(kHolderTurn, kHolderTilt), ve::CallFunc::create([this, tray] { pourOut(tray); })}));
 }

@@ -45,6 +45,8 @@ public:
     void initUI();
     void initBtn();
     void initScrollViewS();
+    // Narrow screens: the additions, the juicer and the cup, moved and shrunk into the room right of the picker.
+    void fitJuicerToScreen();
     void initPhysics();
 
     // A drop point in jar points, from a draw seeded with the wall clock's second: pieces dropped within one

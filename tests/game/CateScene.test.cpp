@@ -587,6 +587,81 @@ TEST_F(CateSceneTest, HomeStopsTheSoundsAndGoesBackToTheMenu)
     EXPECT_NE(runningLayer<MainScene>(), nullptr);
 }
 
+// The screens the studio is played on. Where the cake, at its own place, would reach under the right picker or
+// the tool column, it moves into the room between them with its turntable and shrinks to fit; elsewhere it
+// keeps its place.
+struct StudioScreen {
+    float width;
+    bool keepsPlace;
+};
+
+void PrintTo(const StudioScreen& screen, std::ostream* os)
+{
+    *os << "visible width " << screen.width;
+}
+
+class CateSceneScreenTest : public CateSceneTest, public ::testing::WithParamInterface<StudioScreen> {
+protected:
+    void configure(ve::HostOptions& options) override { options.windowSize = ve::Size(GetParam().width, 750); }
+};
+
+TEST_P(CateSceneScreenTest, TheWholeCakeStandsFreeOfThePickersAndToolsAndIsServedAtItsOwnSize)
+{
+    const StudioScreen& screen = GetParam();
+    ASSERT_FLOAT_EQ(ve::Director::getInstance()->getVisibleSize().width, screen.width);
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(m_pStudio->m_pToolFrame, nullptr);
+    const ve::Rect box = cake()->getBoundingBox();
+    EXPECT_GE(box.getMinX(), m_pStudio->m_rightPicker.getBackground()->getBoundingBox().getMaxX());
+    EXPECT_LE(box.getMaxX(), m_pStudio->m_pToolFrame->getBoundingBox().getMinX());
+    EXPECT_GE(box.getMinY(), 0);
+    EXPECT_LE(box.getMaxY(), 750);
+    ve::Node* turntable = m_pStudio->getChildByTag(TagTurntable);
+    ASSERT_NE(turntable, nullptr);
+    const float scale = cake()->getScale();
+    EXPECT_FLOAT_EQ(turntable->getScale(), scale);
+    EXPECT_NEAR(cake()->getPositionX() - turntable->getPositionX(), 10 * scale, 1e-3);
+    EXPECT_NEAR(cake()->getPositionY() - turntable->getPositionY(), 50 * scale, 1e-3);
+    // The tool buttons stand inside their frame, each pair sharing its place.
+    const ve::Rect frame = m_pStudio->m_pToolFrame->getBoundingBox();
+    for (int tag = CateScene::BtnRotate; tag <= CateScene::BtnUndo; ++tag) {
+        SCOPED_TRACE(tag);
+        ASSERT_NE(tool(tag), nullptr);
+        const ve::Rect button = tool(tag)->getBoundingBox();
+        EXPECT_GE(button.getMinY(), frame.getMinY());
+        EXPECT_LE(button.getMaxY(), frame.getMaxY());
+        EXPECT_GE(button.getMinX(), frame.getMinX());
+        EXPECT_LE(button.getMaxX(), frame.getMaxX());
+    }
+    if (screen.keepsPlace) {
+        EXPECT_EQ(cake()->getPosition(), ve::Vec2(screen.width / 2 + 90, 375));
+        EXPECT_EQ(scale, 1.0f);
+    }
+
+    // A dollop where the cake's left edge begins lands where the finger was, on the cake.
+    choose(4, 0);
+    const ve::Vec2 edge(box.getMinX() + 20, box.getMidY());
+    tap(edge);
+    ASSERT_EQ(placed()->count(), 1u);
+    const ve::Vec2 landed = cake()->convertToWorldSpace(newest()->getPosition());
+    EXPECT_NEAR(landed.x, edge.x, 1e-2);
+    EXPECT_NEAR(landed.y, edge.y, 1e-2);
+
+    press(CateScene::BtnEat);
+    ve::Sprite* snapshot = shared::getInstance()->m_pCateSprite;
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->getContentSize(), cake()->getContentSize());
+    EXPECT_EQ(cake()->getScale(), scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(StudioScreens, CateSceneScreenTest,
+                         ::testing::Values(StudioScreen{854, false}, StudioScreen{1000, false},
+                                           StudioScreen{1136, true}, StudioScreen{1334, true},
+                                           StudioScreen{2048, true}),
+                         [](const ::testing::TestParamInfo<StudioScreen>& info) {
+                             return "Width" + std::to_string(static_cast<int>(info.param.width));
+                         });
+
 // Its pictures are looked at: they are drawn at the game's own window size.
 class CateSceneScriptedTest : public CateSceneTest {
 protected:

@@ -565,6 +565,78 @@ TEST_F(JuiceSceneTest, TheLatestJuiceOfAVisitIsTheOneServed)
     EXPECT_EQ(cupFill->getPercentage(), 100.0f);
 }
 
+// The screens the bar is played on. Where the additions, beside the juicer at its own place, would lie over the
+// fruit, the additions, the juicer and the cup move together into the room right of the picker and shrink to
+// fit; elsewhere they keep their places.
+struct BarScreen {
+    float width;
+    bool keepsPlace;
+};
+
+void PrintTo(const BarScreen& screen, std::ostream* os)
+{
+    *os << "visible width " << screen.width;
+}
+
+class JuiceSceneScreenTest : public JuiceSceneTest, public ::testing::WithParamInterface<BarScreen> {
+protected:
+    void configure(ve::HostOptions& options) override { options.windowSize = ve::Size(GetParam().width, 750); }
+};
+
+TEST_P(JuiceSceneScreenTest, TheFruitStaysFreeAndAJuiceIsMadeWithAnAddition)
+{
+    const BarScreen& screen = GetParam();
+    ASSERT_FLOAT_EQ(ve::Director::getInstance()->getVisibleSize().width, screen.width);
+    ASSERT_NE(open(), nullptr);
+    const ve::Rect picker = m_pBar->getChildByTag(TagScrollView)->getBoundingBox();
+    std::vector<ve::Node*> group;
+    for (int tag : {TagMilk, TagHoney, TagSugar, TagWater, TagLid})
+        group.push_back(menuItem(tag));
+    group.push_back(toggle(TagPower));
+    group.push_back(toggle(TagTapSwitch));
+    group.push_back(m_pBar->getChildByTag(TagBase));
+    group.push_back(m_pBar->getChildByTag(TagCup));
+    for (ve::Node* node : group) {
+        ASSERT_NE(node, nullptr);
+        SCOPED_TRACE(node->getTag());
+        const ve::Rect box = node->getBoundingBox();
+        EXPECT_GE(box.getMinX(), picker.getMaxX());
+        EXPECT_LE(box.getMaxX(), screen.width);
+    }
+    ve::Node* base = m_pBar->getChildByTag(TagBase);
+    if (screen.keepsPlace) {
+        EXPECT_EQ(base->getPosition(), ve::Vec2(screen.width / 2 + 20, base->getContentSize().height));
+        EXPECT_EQ(base->getScale(), 1.0f);
+    }
+
+    // The fruit in the middle of the list, where the additions would otherwise lie.
+    tapFruit(2);
+    EXPECT_EQ(pieces(), 1u);
+    choose(TagMilk);
+    startPouring();
+    advance(1.5f);
+    EXPECT_TRUE(inJar(TagMilkLayer)->isVisible());
+    EXPECT_EQ(holder()->getPosition(), m_pBar->m_ptHolderHome);
+    flipPower();
+    step(2);
+    flipPower();
+    flipTap();
+    advance(kFlowSeconds + 0.1f);
+    EXPECT_EQ(shared::getInstance()->m_nJuiceIndex, 2);
+    EXPECT_TRUE(menuItem(TagEat)->isVisible());
+    ve::Node* cupFill = m_pBar->getChildByTag(TagCupFill);
+    ASSERT_NE(cupFill, nullptr);
+    EXPECT_EQ(cupFill->getPosition(), m_pBar->getChildByTag(TagCup)->getPosition());
+    EXPECT_EQ(cupFill->getScale(), base->getScale());
+}
+
+INSTANTIATE_TEST_SUITE_P(BarScreens, JuiceSceneScreenTest,
+                         ::testing::Values(BarScreen{854, false}, BarScreen{1000, false}, BarScreen{1136, false},
+                                           BarScreen{1334, true}, BarScreen{2048, true}),
+                         [](const ::testing::TestParamInfo<BarScreen>& info) {
+                             return "Width" + std::to_string(static_cast<int>(info.param.width));
+                         });
+
 TEST_F(JuiceSceneTest, HomeLeavesTheGameStateAloneAndEatRefillsTheCups)
 {
     shared* state = shared::getInstance();

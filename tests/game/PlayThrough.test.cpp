@@ -43,18 +43,18 @@ const Place kPlaces[] = {
      // Three ingredients into the pan, the stove on, a stir.
      "tap 275 240\nwait 1.5\ntap 100 650\ntap 100 530\ntap 100 410\nwait 0.5\ntap 914 276\nwait 0.3\n"
      "drag 640 420 720 420 0.5\nwait 0.3\n",
-     12, 0x93c5689609a1ea11},
+     12, 0x1796b2d231922220},
     {"pie kitchen", "PaiScene",
      // Four toppings on the pie.
      "tap 1134 700\nwait 1.5\ntap 471 240\nwait 1.5\ntap 100 650\ntap 600 360\ntap 100 540\ntap 700 360\n"
      "tap 100 430\ntap 650 300\ntap 100 320\ntap 720 400\nwait 0.5\n",
-     10, 0x7f2b9bf11a5116c4},
+     10, 0xd8f81035f868e98b},
     {"cake studio", "CateScene",
      // Two flowers from the flower column on the cake, then the cream pipe drawn across it.
      "tap 1134 700\nwait 1.5\ntap 863 240\nwait 1.5\ntap 100 192\nwait 0.3\ntap 310 656\nwait 0.3\n"
      "tap 667 420\nwait 0.3\ntap 310 540\nwait 0.3\ntap 720 380\nwait 0.3\ntap 100 76\nwait 0.3\n"
      "drag 600 350 720 380 0.3\nwait 0.5\n",
-     15, 0xf1c02371952ed3aa},
+     15, 0x316e330c78dd665c},
     {"juice bar", "JuiceScene",
      // Three fruits falling into the juicer.
      "tap 1134 700\nwait 1.5\ntap 1059 240\nwait 1.5\ntap 190 100\nwait 0.3\ntap 190 230\nwait 0.3\n"

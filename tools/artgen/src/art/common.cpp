@@ -126,7 +126,7 @@ void addCommon(Content& c)
     c.image("res/scrollBG1.png", 200, 700,
             [](cairo_t* cr, double w, double h) { pickerPanel(cr, w, h, hex(0x7cc9b0), hex(0xf0fff8)); });
     c.image("res/selected.png", 48, 48, selectedFrame);
-    c.image("res/menubg.png", 100, 150, toolColumn);
+    c.image("res/menubg.png", 100, 190, toolColumn);
 
     c.image("btn/music_on.png", 100, 100, [](cairo_t* cr, double w, double h) {
         buttonBase(cr, w, h, hex(0x46b4f0));
