@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (under AddressSanitizer and UndefinedBehaviorSanitizer), builds the release
-# preset (the game as players run it, and the benchmarks) and smoke-runs that game headless through a script,
-# then checks the formatting of the tracked sources. With CI=true, compiler warnings are errors.
+# Sets up, builds and runs every test (under AddressSanitizer and UndefinedBehaviorSanitizer), runs each fuzz
+# target for a few seconds, builds the release preset (the game as players run it, and the benchmarks) and
+# smoke-runs that game headless through a script, then checks the formatting of the tracked sources. With
+# CI=true, compiler warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,6 +15,10 @@ failed=0
 # and keeps the leak checker from tracking dynamic TLS: with Mesa's libraries loaded it can be handed a bogus
 # block and its stop-the-world tracer crashes at exit after the test passed ("Tracer caught signal 11").
 ctest --preset test -j "$(nproc)" || failed=1
+
+# Every reader of outside data under libFuzzer for a few seconds each (clang; build/fuzz). Longer runs:
+# tests/fuzz/run.sh SECONDS [TARGET...].
+tests/fuzz/run.sh 5 || failed=1
 
 # What players run: the optimised build, which the tests never compile, through the menu, every kitchen and the
 # table; any logged error fails it.

@@ -1,6 +1,8 @@
 #pragma once
 // The application object: configures the engine at launch and follows the app into the background and
 // back. It holds no game state.
+#include "MonkeyTour.h"
+
 #include "ve/platform/Application.h"
 
 class AppDelegate : public ve::Application {
@@ -18,4 +20,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    ve::MonkeyGuide* getMonkeyGuide() override { return &m_monkeyTour; }
+
+private:
+    MonkeyTour m_monkeyTour;
 };

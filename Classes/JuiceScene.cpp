@@ -822,7 +822,7 @@ void JuiceScene::clickItem(ve::Ref* sender)
         return;
     openGaizi(true);
     tray->stopAllActions();
-    tray->setColor(ve::Color3B(255, 255, 255));
+    tray->setColor(ve::Color3B{255, 255, 255});
     tray->runAction(ve::Sequence::create(
         {ve::RotateBy::create(kHolderTurn, kHolderTilt), ve::CallFunc::create([this, tray] { pourOut(tray); })}));
 }

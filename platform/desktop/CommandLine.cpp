@@ -64,6 +64,9 @@ std::string commandLineUsage(const std::string& program)
            "  --stats              log frame-time and draw-call figures at exit\n"
            "  --first-frame-exit   draw the first frame and exit\n"
            "  --paced              scripted frames keep to the frame interval instead of running flat out\n"
+           "  --monkey EVENTS      send EVENTS random touches, presses and app switches over every scene and\n"
+           "                       exit (3 when the game logged an error or a place was not reached)\n"
+           "  --seed N             the monkey's random seed (default 1)\n"
            "\n"
            "Script commands, one a line, points in design coordinates with the origin at the bottom left:\n"
            "  tap X Y | down X Y | move X Y | up X Y | drag X1 Y1 X2 Y2 SECONDS | wait SECONDS | frames N\n"
@@ -120,7 +123,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             continue;
         }
         if (arg == "--size" || arg == "--assets" || arg == "--data-dir" || arg == "--pictures-dir" ||
-            arg == "--script" || arg == "--clock") {
+            arg == "--script" || arg == "--clock" || arg == "--monkey" || arg == "--seed") {
             if (!takeValue() || value.empty())
                 return fail(program, arg + " needs a value");
             if (arg == "--size") {
@@ -131,6 +134,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 if (!parseInt(value, seconds))
                     return fail(program, "--clock wants whole seconds, not '" + value + "'");
                 options.clockSeconds = seconds;
+            } else if (arg == "--monkey") {
+                long long events = 0;
+                if (!parseInt(value, events) || events < 1)
+                    return fail(program, "--monkey wants a number of events (1 or more), not '" + value + "'");
+                options.monkeyEvents = events;
+            } else if (arg == "--seed") {
+                long long seed = 0;
+                if (!parseInt(value, seed) || seed < 0 || seed > 0xffffffffLL)
+                    return fail(program, "--seed wants a whole number from 0 to 4294967295, not '" + value + "'");
+                options.monkeySeed = static_cast<std::uint32_t>(seed);
             } else {
                 (arg == "--assets"         ? options.assetsDir
                  : arg == "--data-dir"     ? options.dataDir
@@ -143,7 +156,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     }
     // A player's own window keeps its size and full-screen choice from one run to the next; a scripted or
     // headless run must play the same whatever the last player did.
-    options.rememberWindow = !options.headless && options.scriptPath.empty() && !options.firstFrameExit;
+    options.rememberWindow =
+        !options.headless && options.scriptPath.empty() && !options.firstFrameExit && options.monkeyEvents == 0;
     return result;
 }
 

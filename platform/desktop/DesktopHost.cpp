@@ -1,6 +1,7 @@
 #include "DesktopHost.h"
 
 #include "GLViewDesktop.h"
+#include "Monkey.h"
 #include "SceneStats.h"
 #include "ScriptRunner.h"
 #include "StatsDisplay.h"
@@ -135,9 +136,11 @@ bool DesktopHost::start(Application& app)
         files->setWritablePath(m_options.dataDir);
     if (!m_options.picturesDir.empty())
         files->setPicturesPath(m_options.picturesDir);
+    else if (m_options.monkeyEvents > 0)
+        files->setPicturesPath(files->getWritablePath() + "monkey-pictures"); // not the player's own photos
     if (m_options.clockSeconds)
         Clock::inject(m_options.clockSeconds);
-    else if (!m_options.scriptPath.empty())
+    else if (!m_options.scriptPath.empty() || m_options.monkeyEvents > 0)
         Clock::inject(HostOptions::kDefaultScriptClock);
 
     // A headless run has no one to listen: sound goes to SDL's silent driver, unless the caller chose one.
@@ -200,6 +203,8 @@ int DesktopHost::run(Application& app)
         step(1);
     } else if (!m_options.scriptPath.empty()) {
         code = ScriptRunner(*this).runFile(m_options.scriptPath);
+    } else if (m_options.monkeyEvents > 0) {
+        code = Monkey(*this, app.getMonkeyGuide(), m_options.monkeySeed).run(m_options.monkeyEvents);
     } else {
         runLoop();
     }
@@ -687,7 +692,7 @@ void DesktopHost::shutdown()
         m_pApp = nullptr;
         m_bStarted = false;
     }
-    if (m_options.clockSeconds || !m_options.scriptPath.empty())
+    if (m_options.clockSeconds || !m_options.scriptPath.empty() || m_options.monkeyEvents > 0)
         Clock::inject(std::nullopt);
     if (m_bVideoInitialised) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

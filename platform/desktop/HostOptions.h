@@ -22,7 +22,7 @@ struct HostOptions {
     std::string picturesDir;
     // Commands to run instead of the interactive loop.
     std::string scriptPath;
-    // Wall-clock seconds the game sees; scripted runs get kDefaultScriptClock when this is unset.
+    // Wall-clock seconds the game sees; scripted and monkey runs get kDefaultScriptClock when this is unset.
     std::optional<std::int64_t> clockSeconds;
     // Logs a frame-time and draw-call summary at exit.
     bool stats = false;
@@ -34,6 +34,10 @@ struct HostOptions {
     // The window opens at the size and full-screen state of the last run (unless --size or --fullscreen say
     // otherwise) and leaves them in the settings at the end; the command line sets it for interactive runs.
     bool rememberWindow = false;
+    // Runs the monkey (random input over every place of the game) for this many events instead of the
+    // interactive loop; zero runs no monkey. Its random draws start from the seed.
+    long long monkeyEvents = 0;
+    std::uint32_t monkeySeed = 1;
 
     static constexpr std::int64_t kDefaultScriptClock = 1000000000; // 2001-09-09, any fixed value does
 };

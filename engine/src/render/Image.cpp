@@ -20,12 +20,40 @@ constexpr const char* kTag = "image";
 // damaged or hostile file claiming tens of thousands of pixels a side would otherwise cost gigabytes.
 constexpr png_uint_32 kMaxSide = 8192;
 
+// Whether every chunk before the pixels fits in the bytes there are. libpng sizes its buffer for such a chunk
+// from the length the file states before it reads the chunk, so a file of a few dozen bytes that claims a text
+// chunk of 2 GB would cost that much memory. The pixel data is read as it comes: a file cut short in it is left
+// to the decoding to report.
+bool chunksFit(const unsigned char* data, std::size_t size)
+{
+    constexpr std::size_t kSignature = 8, kLengthAndType = 8, kCrc = 4;
+    if (!data || size < kSignature || png_sig_cmp(data, 0, kSignature) != 0)
+        return true;
+    for (std::size_t at = kSignature; at + kLengthAndType + kCrc <= size;) {
+        const unsigned char* chunk = data + at;
+        if (std::memcmp(chunk + 4, "IDAT", 4) == 0 || std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return true;
+        std::size_t length = (std::size_t{chunk[0]} << 24) | (std::size_t{chunk[1]} << 16) |
+                             (std::size_t{chunk[2]} << 8) | std::size_t{chunk[3]};
+        if (length > size - at - kLengthAndType - kCrc)
+            return false;
+        at += kLengthAndType + length + kCrc;
+    }
+    return true;
+}
+
 // Starts reading PNG bytes: the header is read and checked, the pixels are not. False with the reason.
 bool beginRead(png_image& image, const unsigned char* data, std::size_t size, const std::string& name, std::string& why)
 {
     image = {};
     image.version = PNG_IMAGE_VERSION;
     char line[256];
+    if (!chunksFit(data, size)) {
+        std::snprintf(line, sizeof line, "\"%s\" is a damaged PNG picture (a chunk runs past the end of the file)",
+                      name.c_str());
+        why = line;
+        return false;
+    }
     if (!data || size == 0 || !png_image_begin_read_from_memory(&image, data, size)) {
         std::snprintf(line, sizeof line, "\"%s\" is not a readable PNG picture (%s)", name.c_str(),
                       size == 0 ? "no data" : image.message);

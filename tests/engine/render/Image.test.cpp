@@ -64,11 +64,22 @@ TEST(Image, RefusesWhatIsNoPictureWithOneLine)
     std::vector<unsigned char> text = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
     const std::vector<std::uint8_t> wideRow(8193 * 4, 255);
     std::vector<unsigned char> tooWide = Image::encodePNG(wideRow.data(), 8193, 1);
+    // Found by the fuzzer: 55 bytes, a 1 x 1 picture whose text chunk claims to be 1.9 GB long, which cost as much
+    // memory before its length was checked against the file.
+    const std::vector<unsigned char> hugeChunk = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00,
+                                                  0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
+                                                  0x00, 0x01, 0x08, 0x00, 0x00, 0x00, 0x00, 0x3a, 0x7e, 0x9b, 0x55,
+                                                  0x70, 0x48, 0x59, 0x73, 0x7a, 0x54, 0x58, 0x74, 0x78, 0x9c, 0x63,
+                                                  0xa8, 0x07, 0x00, 0x00, 0x81, 0x00, 0x80, 0xd3, 0x94, 0x53, 0x4a};
     TempDir dir;
     const struct {
         const char* name;
         std::vector<unsigned char> bytes;
-    } cases[] = {{"empty", {}}, {"text", text}, {"truncated", truncated}, {"wider than 8192 pixels", tooWide}};
+    } cases[] = {{"empty", {}},
+                 {"text", text},
+                 {"truncated", truncated},
+                 {"wider than 8192 pixels", tooWide},
+                 {"a chunk longer than the file", hugeChunk}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;

@@ -8,6 +8,8 @@
 
 namespace ve {
 
+class MonkeyGuide;
+
 class Application {
 public:
     // The one instance, or null before it is constructed.
@@ -30,6 +32,9 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     // The window is back: the game restarts the animation.
     virtual void applicationWillEnterForeground() = 0;
+
+    // What the game tells the monkey (--monkey) about its places; null lets it storm whatever shows.
+    virtual MonkeyGuide* getMonkeyGuide() { return nullptr; }
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();

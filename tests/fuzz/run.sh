@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) in build/fuzz and runs
+# each for SECONDS (5 by default), on a working corpus in build/fuzz/corpus/<target> seeded from the committed
+# seeds in tests/fuzz/corpus/<target>/ and from the generated content (atlases, animation definitions, layouts,
+# pictures). A crash, leak, hang or broken property stops its target with libFuzzer's report, keeps the input
+# in build/fuzz/findings/<target>/ and makes the script exit 1. One summary line per target at the end.
+#
+#   tests/fuzz/run.sh                     # every target, 5 s each (what ./test.sh runs)
+#   tests/fuzz/run.sh 600                 # ten minutes each
+#   tests/fuzz/run.sh 600 atlas_fuzzer    # one target
+#   build/fuzz/tests/fuzz/atlas_fuzzer build/fuzz/findings/atlas_fuzzer/crash-...   # replay a finding
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+seconds=${1:-5}
+shift || true
+all=(layout_fuzzer png_fuzzer atlas_fuzzer animation_fuzzer settings_fuzzer script_fuzzer)
+targets=("${@:-${all[@]}}")
+build=build/fuzz
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF >/dev/null
+# The generated content of the test build when there is one, else the fuzz tree's own.
+assets=build/test/assets
+if [[ ! -d $assets ]]; then
+    cmake --build "$build" --target content
+    assets=$build/assets
+fi
+cmake --build "$build" --target "${targets[@]}"
+
+# Seeds from the content, per target: what the game really reads.
+seed_from_content() {
+    local target=$1 dir=$2
+    mkdir -p "$dir"
+    case $target in
+    layout_fuzzer) find "$assets" -name '*.csb' -exec cp {} "$dir" \; ;;
+    atlas_fuzzer) find "$assets" -name '*.plist' -exec cp --backup=numbered {} "$dir" \; ;;
+    animation_fuzzer) find "$assets" -name '*.xml' -exec cp --backup=numbered {} "$dir" \; ;;
+    png_fuzzer) find "$assets" -name '*.png' -size -16k | sort | head -n 40 | xargs -r cp --backup=numbered -t "$dir" ;;
+    esac
+}
+
+# Mesa's software rasteriser on the calling thread, and the leak checker kept from tracking dynamic TLS, as
+# in the test preset.
+export LP_NUM_THREADS=0 ASAN_OPTIONS=intercept_tls_get_addr=0 SDL_AUDIODRIVER=dummy
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+    work=$build/corpus/$target
+    seeds=$build/seeds/$target
+    findings=$build/findings/$target/
+    rm -rf "$seeds"
+    mkdir -p "$work" "$findings"
+    seed_from_content "$target" "$seeds"
+    log=$build/$target.log
+    status=ok
+    if ! "$build/tests/fuzz/$target" -dict="tests/fuzz/$target.dict" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings" \
+        "$work" "tests/fuzz/corpus/$target" "$seeds" >"$log" 2>&1; then
+        status=FAILED
+        failed=1
+        tail -n 40 "$log" >&2
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    summary+=("$(printf '%-18s %6s s %10s runs  corpus %5s  %s' "$target" "$seconds" "${runs:-?}" \
+        "$(find "$work" -type f | wc -l)" "$status")")
+done
+printf 'fuzz: %s\n' "${summary[@]}"
+exit "$failed"
