@@ -34,7 +34,12 @@ std::string TablePhoto::nextPath(const std::string& folder, std::time_t when)
     std::string base = folder + "velmora-" + stamp;
     std::error_code error;
     for (int n = 1; n <= kMaxSameSecond; ++n) {
-        std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+        std::string path = base;
+        if (n > 1) {
+            path += '-';
+            path += std::to_string(n);
+        }
+        path += ".png";
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
             return path;
     }
