@@ -170,3 +170,10 @@ private:
     std::unique_ptr<ve::DesktopHost> m_pHost;
     std::unique_ptr<AppDelegate> m_pApp;
 };
+
+// A scene fixture whose game starts with an empty assets folder: no picture, atlas, animation or layout to read.
+template <class SceneFixture> class WithoutContent : public SceneFixture {
+protected:
+    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
+    TempDir m_emptyAssets;
+};
