@@ -73,3 +73,22 @@ bool isEnlargedScreen()
     ve::Size visible = ve::Director::getInstance()->getVisibleSize();
     return visible.height != 768 && visible.width != 2048;
 }
+
+ve::Node* findByTag(ve::Node* root, int tag)
+{
+    if (!root)
+        return nullptr;
+    for (ve::Node* child : root->getChildren()) {
+        if (child->getTag() == tag)
+            return child;
+        if (ve::Node* found = findByTag(child, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+ve::Vec2 worldCentre(const ve::Node* node)
+{
+    const ve::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(ve::Vec2(size.width / 2, size.height / 2));
+}
