@@ -1,6 +1,7 @@
 #include "ve/scene/Director.h"
 
 #include "ve/actions/ActionManager.h"
+#include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/AutoreleasePool.h"
 #include "ve/base/Scheduler.h"
 #include "ve/events/EventDispatcher.h"
@@ -110,6 +111,9 @@ void Director::finishTransition(Scene* inScene)
 void Director::mainLoop(float dt)
 {
     if (m_bAnimating) {
+        // The effects the game preloaded decode once its first frame is on screen, not before it.
+        if (m_nTotalFrames > 0)
+            SimpleAudioEngine::decodePreloadedEffects();
         m_fDeltaTime = dt;
         m_pScheduler->update(dt);
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
