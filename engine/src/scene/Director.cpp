@@ -43,6 +43,10 @@ void Director::runWithScene(Scene* scene)
     }
     assignRetained(m_pNextScene, scene);
     m_bAnimating = true;
+    // The first frame waits for the first scene's pictures; the shaders compile while they decode instead of
+    // after them.
+    if (TextureCache::getInstance()->getDecodingCount() > 0)
+        m_pRenderer->prepareSpriteProgram();
 }
 
 void Director::replaceScene(Scene* scene)

@@ -61,6 +61,28 @@ TEST_F(BackgroundDecoding, ASpriteBuiltAndDrawnInOneFrameShowsItsPicture)
     EXPECT_EQ(TextureCache::getInstance()->getDecodingCount(), 0u) << "the next frame forgets it";
 }
 
+// The first frame of a launch waits for its pictures; the sprites' program compiles during that wait, when the
+// first scene is handed over, rather than after it.
+TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDecode)
+{
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setOpenGLView(GLView::create({float(kWidth), float(kHeight)}));
+    GLProgram* program = director->getRenderer()->getProgram(GLProgram::Type::PositionTextureColor);
+    ASSERT_EQ(program->getProgram(), 0u);
+    Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("dot.png", Picture(4, 4, {9, 9, 9, 255})));
+    ASSERT_NE(texture, nullptr);
+    Scene* first = Scene::create();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(20, 20);
+    sprite->setScale(4);
+    first->addChild(sprite);
+    director->runWithScene(first);
+    EXPECT_NE(program->getProgram(), 0u);
+    drawFrame();
+    EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
+}
+
 TEST_F(BackgroundDecoding, EachCallUploadsWholeRowsWithinItsBudget)
 {
     TextureCache* cache = TextureCache::getInstance();
