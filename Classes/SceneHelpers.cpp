@@ -3,7 +3,9 @@
 #include "shared.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
+#include "ve/render/PictureAtlas.h"
 #include "ve/render/Sprite.h"
+#include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
@@ -15,6 +17,12 @@ void startSceneMusic(const char* track, bool releaseOld)
     ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     audio->stopBackgroundMusic(releaseOld);
     audio->playBackgroundMusic(track, true);
+}
+
+void startLoadingPicture(const char* file)
+{
+    if (!ve::PictureAtlas::getInstance()->frameFor(file))
+        ve::TextureCache::getInstance()->addImage(file);
 }
 
 ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture)

@@ -17,6 +17,10 @@ class Sprite;
 // The scene's own music, looping, in place of what played before; `releaseOld` also lets the old track's data go.
 void startSceneMusic(const char* track, bool releaseOld);
 
+// Starts loading a picture (its folder's sheet, when one holds it) that the scene shows a moment later; its
+// texture stays in the cache until the scene's unused textures are dropped.
+void startLoadingPicture(const char* file);
+
 // A picture stretched over the whole window, added to `parent` at z 0; null when it is missing.
 ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture);
 

@@ -123,8 +123,11 @@ void Director::mainLoop(float dt)
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
         if (m_pNextScene)
             setNextScene();
-        // Pictures decoded in the background since the last frame are uploaded before anything is drawn.
-        TextureCache::getInstance()->uploadDecoded();
+        // Pictures decoded in the background since the last frame are uploaded before anything is drawn. A
+        // fade between scenes draws little and leaves the frame its time; a scene's own frames keep theirs.
+        bool switching = dynamic_cast<TransitionScene*>(m_pRunningScene) != nullptr;
+        TextureCache::getInstance()->uploadDecoded(switching ? TextureCache::kSwitchUploadBudgetBytes
+                                                             : TextureCache::kUploadBudgetBytes);
         m_pRenderer->beginFrame();
         // What lies wholly outside the window is not drawn.
         if (Size win = getWinSize(); win.width > 0 && win.height > 0)
