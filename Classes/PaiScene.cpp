@@ -118,6 +118,7 @@ bool PaiScene::init()
 {
     if (!initKitchen())
         return false;
+    preloadSceneEffects({kDecorationSound, kSqueezeSound});
     m_nStage = 1;
     m_pToppingNode = getStepNode(1);
     m_pOvenNode = getStepNode(2);

@@ -113,6 +113,7 @@ bool TurkeyScene::init()
 {
     if (!initKitchen())
         return false;
+    preloadSceneEffects({kPowerSound, kStoveSound, kStirSound, kPepperSound});
     m_pPanNode = getStepNode(1);
     m_pTrayNode = getStepNode(2);
     m_pOvenNode = getStepNode(3);
