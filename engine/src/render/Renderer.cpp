@@ -121,24 +121,34 @@ std::size_t Renderer::cullLastQuads(std::size_t count, Bounds& bounds)
         bounds.everywhere = true;
         return count;
     }
-    const Rect& r = cull.rect;
+    const float left = cull.rect.origin.x, right = left + cull.rect.size.width;
+    const float bottom = cull.rect.origin.y, top = bottom + cull.rect.size.height;
+    float minX = right, minY = top, maxX = left, maxY = bottom; // of the quads kept
     std::size_t first = m_vVertices.size() - count * 4;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         V2F_C4B_T2F* quad = &m_vVertices[first + i * 4];
-        Bounds box{quad[0].vertices.x, quad[0].vertices.y, quad[0].vertices.x, quad[0].vertices.y, false, false};
-        for (int v = 1; v < 4; ++v)
-            box.add({quad[v].vertices.x, quad[v].vertices.y, quad[v].vertices.x, quad[v].vertices.y, false, false});
-        if (box.maxX < r.origin.x || box.minX > r.origin.x + r.size.width || box.maxY < r.origin.y ||
-            box.minY > r.origin.y + r.size.height)
+        float x0 = quad[0].vertices.x, x1 = x0, y0 = quad[0].vertices.y, y1 = y0;
+        for (int v = 1; v < 4; ++v) {
+            x0 = std::min(x0, quad[v].vertices.x);
+            x1 = std::max(x1, quad[v].vertices.x);
+            y0 = std::min(y0, quad[v].vertices.y);
+            y1 = std::max(y1, quad[v].vertices.y);
+        }
+        if (x1 < left || x0 > right || y1 < bottom || y0 > top)
             continue;
-        bounds.add(box);
+        minX = std::min(minX, x0);
+        minY = std::min(minY, y0);
+        maxX = std::max(maxX, x1);
+        maxY = std::max(maxY, y1);
         if (kept != i)
             std::copy_n(quad, 4, &m_vVertices[first + kept * 4]);
         ++kept;
     }
     m_vVertices.resize(first + kept * 4);
     m_stats.culledQuads += static_cast<unsigned>(count - kept);
+    if (kept > 0)
+        bounds.add({minX, minY, maxX, maxY, false, false});
     return kept;
 }
 
