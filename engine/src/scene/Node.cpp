@@ -608,32 +608,33 @@ void Node::unscheduleAllCallbacks()
 
 // Drawing -----------------------------------------------------------------------------------------------
 
-void Node::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty)
 {
     if (!m_bVisible)
         return;
     bool dirty = parentDirty || m_bTransformUpdated;
     if (dirty) {
-        m_matModelView = parentTransform.multiplyAffine(getNodeToParentTransform());
+        m_modelView = parentTransform.concat(getNodeToParentTransform());
         m_bTransformUpdated = false;
+        m_bModelViewChanged = true;
     }
     sortAllChildren();
     const auto& children = m_vChildren.data();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->m_nLocalZOrder < 0; ++i)
-        children[i]->visit(renderer, m_matModelView, dirty);
-    draw(renderer, m_matModelView);
+        children[i]->visit(renderer, m_modelView, dirty);
+    draw(renderer, m_modelView);
     for (; i < children.size(); ++i)
-        children[i]->visit(renderer, m_matModelView, dirty);
+        children[i]->visit(renderer, m_modelView, dirty);
 }
 
 void Node::visit()
 {
-    visit(*Director::getInstance()->getRenderer(), Mat4::identity(), true);
+    visit(*Director::getInstance()->getRenderer(), AffineTransform::identity(), true);
     m_bTransformUpdated = true;
 }
 
-void Node::draw(Renderer&, const Mat4&) {}
+void Node::draw(Renderer&, const AffineTransform&) {}
 
 std::string Node::getTypeName() const
 {
