@@ -7,6 +7,7 @@
 #include "JuiceScene.h"
 #include "MainScene.h"
 #include "PaiScene.h"
+#include "SceneHelpers.h"
 #include "TurkeyScene.h"
 #include "shared.h"
 
@@ -65,36 +66,6 @@ const char* const kPlaces[] = {"menu",
                                "cake studio: decorated",
                                "juice bar: juice poured",
                                "meal table: full"};
-
-template <class T> T* runningLayer()
-{
-    ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
-    if (!scene || dynamic_cast<ve::TransitionScene*>(scene))
-        return nullptr;
-    for (ve::Node* child : scene->getChildren())
-        if (T* layer = dynamic_cast<T*>(child))
-            return layer;
-    return nullptr;
-}
-
-ve::Node* findByTag(ve::Node* root, int tag)
-{
-    if (!root)
-        return nullptr;
-    for (ve::Node* child : root->getChildren()) {
-        if (child->getTag() == tag)
-            return child;
-        if (ve::Node* found = findByTag(child, tag))
-            return found;
-    }
-    return nullptr;
-}
-
-ve::Vec2 worldCentre(const ve::Node* node)
-{
-    const ve::Size& size = node->getContentSize();
-    return node->convertToWorldSpace(ve::Vec2(size.width / 2, size.height / 2));
-}
 
 ve::Node* stepButton(const TurkeyScene* kitchen, ve::Node* step, int tag)
 {

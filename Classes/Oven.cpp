@@ -3,6 +3,7 @@
 #include "AnimatePacker.h"
 #include "AppDelegate.h"
 #include "ControlPotentiometer.h"
+#include "SceneHelpers.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Log.h"
@@ -19,6 +20,7 @@ constexpr const char* kWorkingSound = "sound/kaoxiang_work.mp3";
 constexpr const char* kCountdownSound = "sound/kaoxiang_countdown.mp3";
 constexpr const char* kDoneSound = "sound/kaoxiang_done.mp3";
 
+constexpr const char* kOvenPicture = "kaoxiang/kaoxiang.png";
 constexpr const char* kLightAnimation = "onoff";
 constexpr const char* kDoorAnimation = "doorOpen";
 
@@ -34,13 +36,18 @@ ve::Sprite* spriteWithAnimationFrame(const char* animation, std::size_t frame)
 
 } // namespace
 
+void Oven::startLoading()
+{
+    startLoadingPicture(kOvenPicture);
+}
+
 const Oven::Config Oven::kTurkey{34, 27, 37, 35, 36, true, 0.004f};
 const Oven::Config Oven::kPie{23, 24, 25, 26, 27, false, 0.008f};
 
 ve::Sprite* Oven::build(ve::Node* stepNode, ve::Ref* target, Control::Handler onKnobChanged,
                         const std::function<void()>& scheduleStep)
 {
-    ve::Sprite* oven = ve::Sprite::create("kaoxiang/kaoxiang.png");
+    ve::Sprite* oven = ve::Sprite::create(kOvenPicture);
     if (!oven || !stepNode) {
         VE_LOGE(kLogTag, "no oven: its picture or its step node is missing");
         return nullptr;

@@ -49,6 +49,9 @@ public:
     Oven(const Oven&) = delete;
     Oven& operator=(const Oven&) = delete;
 
+    // Starts decoding the oven's pictures in the background, so that building it when the step before has
+    // slid away draws at once instead of waiting for them.
+    static void startLoading();
     // Builds the oven into the step node (z 2), knob change handler registered for `target`. `scheduleStep`
     // runs at the point of building where the kitchen schedules its per-frame step. The oven sprite, or null
     // (one log line, nothing built) when its picture is missing; missing knob, light or door pictures leave

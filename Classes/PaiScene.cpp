@@ -363,6 +363,7 @@ void PaiScene::gotoNext(int step)
     setTouchEnabled(false);
     // The slid node leaves the layer after the rebuilding; nothing reaches it through its pointer any more.
     if (step == 2) {
+        Oven::startLoading();
         slideStep(
             m_pToppingNode, 1, [this] { reset(); }, true);
         m_pToppingNode = nullptr;

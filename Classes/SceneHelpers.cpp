@@ -3,7 +3,9 @@
 #include "shared.h"
 
 #include "ve/audio/SimpleAudioEngine.h"
+#include "ve/render/PictureAtlas.h"
 #include "ve/render/Sprite.h"
+#include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 #include "ve/ui/MenuItemImage.h"
 #include "ve/ui/MenuItemToggle.h"
@@ -15,6 +17,12 @@ void startSceneMusic(const char* track, bool releaseOld)
     ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     audio->stopBackgroundMusic(releaseOld);
     audio->playBackgroundMusic(track, true);
+}
+
+void startLoadingPicture(const char* file)
+{
+    if (!ve::PictureAtlas::getInstance()->frameFor(file))
+        ve::TextureCache::getInstance()->addImage(file);
 }
 
 ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture)
@@ -72,4 +80,23 @@ bool isEnlargedScreen()
 {
     ve::Size visible = ve::Director::getInstance()->getVisibleSize();
     return visible.height != 768 && visible.width != 2048;
+}
+
+ve::Node* findByTag(ve::Node* root, int tag)
+{
+    if (!root)
+        return nullptr;
+    for (ve::Node* child : root->getChildren()) {
+        if (child->getTag() == tag)
+            return child;
+        if (ve::Node* found = findByTag(child, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+ve::Vec2 worldCentre(const ve::Node* node)
+{
+    const ve::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(ve::Vec2(size.width / 2, size.height / 2));
 }

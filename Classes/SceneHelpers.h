@@ -1,7 +1,9 @@
 #pragma once
 // What every scene of the game builds the same way: its scene with one layer in it, and the button bar at the
 // top right of the screen, the music switch in the corner and the home button beside it.
+#include "ve/scene/Director.h"
 #include "ve/scene/Scene.h"
+#include "ve/scene/TransitionScene.h"
 #include "ve/ui/MenuItem.h"
 
 #include <string>
@@ -14,6 +16,10 @@ class Sprite;
 
 // The scene's own music, looping, in place of what played before; `releaseOld` also lets the old track's data go.
 void startSceneMusic(const char* track, bool releaseOld);
+
+// Starts loading a picture (its folder's sheet, when one holds it) that the scene shows a moment later; its
+// texture stays in the cache until the scene's unused textures are dropped.
+void startLoadingPicture(const char* file);
 
 // A picture stretched over the whole window, added to `parent` at z 0; null when it is missing.
 ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture);
@@ -46,3 +52,22 @@ bool isEnlargedScreen();
 // goes into the corner, (V.w - w, V.h - h/2); with one, just left of it, (neighbour.x - w, neighbour.y). A
 // button whose neighbour's picture is missing thus takes the neighbour's place instead of leaving the screen.
 void placeLeftOf(ve::Node* item, const ve::Node* neighbour);
+
+// The running scene's layer of type T (its first child of that type); null during a transition or when there is
+// none.
+template <class T> T* runningLayer()
+{
+    ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
+    if (!scene || dynamic_cast<ve::TransitionScene*>(scene))
+        return nullptr;
+    for (ve::Node* child : scene->getChildren())
+        if (T* layer = dynamic_cast<T*>(child))
+            return layer;
+    return nullptr;
+}
+
+// The first node with the tag anywhere below `root` (depth first), or null.
+ve::Node* findByTag(ve::Node* root, int tag);
+
+// The centre of a node's content in world space.
+ve::Vec2 worldCentre(const ve::Node* node);

@@ -484,6 +484,7 @@ void TurkeyScene::gotoNext(int step)
             removeChild(m_pPanNode);
             m_pPanNode = nullptr;
         }
+        Oven::startLoading();
         slideStep(
             m_pTrayNode, 2, [this] { reset(); }, false);
     }

@@ -115,7 +115,8 @@ bool parseLine(const std::string& raw, int line, std::vector<ScriptCommand>& com
             error = lineError(line, "frames wants a whole number up to 10000000");
             return false;
         }
-        command.frames = static_cast<int>(n[0]);
+        // A count far below zero does not fit an int: any negative one is refused below.
+        command.frames = n[0] < 0 ? -1 : static_cast<int>(n[0]);
         break;
     default: command.from = command.to = {n[0], n[1]}; break;
     }

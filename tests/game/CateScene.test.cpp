@@ -754,11 +754,7 @@ TEST_F(CateSceneScriptedTest, RunDecoratesACakeServesItAndEatsItUp)
     EXPECT_EQ(shared::getInstance()->m_pCateSprite, nullptr);
 }
 
-class CateSceneWithoutContentTest : public CateSceneTest {
-protected:
-    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
-    TempDir m_emptyAssets;
-};
+using CateSceneWithoutContentTest = WithoutContent<CateSceneTest>;
 
 // Without pictures, atlases or animations the studio still builds, takes touches and places nothing.
 TEST_F(CateSceneWithoutContentTest, BuildsAndTakesTouchesAndPlacesNothing)

@@ -445,11 +445,7 @@ TEST_F(EatSceneEatingTest, ScriptedTurkeyBittenAwayFromTheMenu)
 
 // Without any content the table still serves what the game state holds and takes touches: no bite can be cut
 // without the bite picture, the children have no animation to play, and a cup without a bar leads on.
-class EatSceneWithoutContentTest : public EatSceneEatingTest {
-protected:
-    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
-    TempDir m_emptyAssets;
-};
+using EatSceneWithoutContentTest = WithoutContent<EatSceneEatingTest>;
 
 TEST_F(EatSceneWithoutContentTest, ServesAndTakesTouchesEverywhere)
 {

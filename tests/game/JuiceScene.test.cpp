@@ -733,11 +733,7 @@ TEST_F(JuiceSceneTest, ScriptedJuiceFromTheMenuToTheTable)
 
 // Without any content the bar still opens, takes touches everywhere and runs every handler without a juicer
 // to act on.
-class JuiceSceneWithoutContentTest : public JuiceSceneTest {
-protected:
-    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
-    TempDir m_emptyAssets;
-};
+using JuiceSceneWithoutContentTest = WithoutContent<JuiceSceneTest>;
 
 TEST_F(JuiceSceneWithoutContentTest, OpensTakesTouchesAndRunsEveryHandler)
 {

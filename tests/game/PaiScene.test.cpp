@@ -503,11 +503,7 @@ TEST_F(PaiSceneTest, HomeGoesBackToTheMenuFromEveryStep)
 }
 
 // Without any content the kitchen still opens, takes touches and goes through its three steps.
-class PaiSceneWithoutContentTest : public PaiSceneTest {
-protected:
-    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
-    TempDir m_emptyAssets;
-};
+using PaiSceneWithoutContentTest = WithoutContent<PaiSceneTest>;
 
 TEST_F(PaiSceneWithoutContentTest, EveryStepBuildsAndTakesTouchesWithoutItsPictures)
 {

@@ -931,11 +931,7 @@ TEST_F(TurkeySceneTest, HomeGoesBackToTheMenuFromAnyStep)
 }
 
 // Without any content the kitchen still opens, takes touches and goes through its three steps.
-class TurkeySceneWithoutContentTest : public TurkeySceneTest {
-protected:
-    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
-    TempDir m_emptyAssets;
-};
+using TurkeySceneWithoutContentTest = WithoutContent<TurkeySceneTest>;
 
 TEST_F(TurkeySceneWithoutContentTest, EveryStepBuildsAndTakesTouchesWithoutItsPictures)
 {

@@ -99,6 +99,7 @@ TEST(ScriptRunner, ABadLineOrACommandThatCannotBeCarriedOutStopsTheRunWithItsNum
         {"move 1 nan", "script:1: 'nan' is not a number in 'move X Y'", 0},
         {"drag 1 2 3 4", "script:1: expected 'drag X1 Y1 X2 Y2 SECONDS'", 0},
         {"wait -1", "script:1: a duration cannot be negative", 0},
+        {"frames -1e30", "script:1: a duration cannot be negative", 0},
         {"wait 1s", "script:1: '1s' is not a number in 'wait SECONDS'", 0},
         {"frames 2.5", "script:1: frames wants a whole number up to 10000000", 0},
         {"wait 1e9", "script:1: a duration is limited to 10000000 frames (166666 seconds)", 0},

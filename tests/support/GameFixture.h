@@ -10,6 +10,7 @@
 
 #include "AppDelegate.h"
 #include "PluginManager.h"
+#include "SceneHelpers.h"
 #include "shared.h"
 
 #include "DesktopHost.h"
@@ -87,39 +88,6 @@ protected:
         step(1);
     }
 
-    // The running scene's layer of type T (its first child of that type), or null.
-    template <class T> T* runningLayer() const
-    {
-        ve::Scene* scene = ve::Director::getInstance()->getRunningScene();
-        if (!scene || dynamic_cast<ve::TransitionScene*>(scene))
-            return nullptr;
-        for (ve::Node* child : scene->getChildren())
-            if (T* layer = dynamic_cast<T*>(child))
-                return layer;
-        return nullptr;
-    }
-
-    // The centre of a node's content in world space.
-    static ve::Vec2 worldCentre(const ve::Node* node)
-    {
-        const ve::Size& size = node->getContentSize();
-        return node->convertToWorldSpace(ve::Vec2(size.width / 2, size.height / 2));
-    }
-
-    // The first node with the tag anywhere below `root` (depth first), or null.
-    static ve::Node* findByTag(ve::Node* root, int tag)
-    {
-        if (!root)
-            return nullptr;
-        for (ve::Node* child : root->getChildren()) {
-            if (child->getTag() == tag)
-                return child;
-            if (ve::Node* found = findByTag(child, tag))
-                return found;
-        }
-        return nullptr;
-    }
-
     // Writes the last frame to the test output folder as <name>.png and returns its path.
     std::string screenshot(const std::string& name)
     {
@@ -169,4 +137,11 @@ private:
     ve::HostOptions m_options;
     std::unique_ptr<ve::DesktopHost> m_pHost;
     std::unique_ptr<AppDelegate> m_pApp;
+};
+
+// A scene fixture whose game starts with an empty assets folder: no picture, atlas, animation or layout to read.
+template <class SceneFixture> class WithoutContent : public SceneFixture {
+protected:
+    void configure(ve::HostOptions& options) override { options.assetsDir = m_emptyAssets.path(); }
+    TempDir m_emptyAssets;
 };

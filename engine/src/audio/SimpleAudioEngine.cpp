@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <list>
+#include <mutex>
 
 namespace ve {
 
@@ -42,6 +45,153 @@ struct SimpleAudioEngine::Sound {
         if (music)
             Mix_FreeMusic(music);
     }
+};
+
+// An effect's decoding: the chunk, or why there is none.
+struct SimpleAudioEngine::Decoded {
+    std::string file;
+    std::string path;
+    Mix_Chunk* chunk = nullptr;
+    std::string error;
+};
+
+// Decodes preloaded effects on a thread of its own, so that launching does not wait for twenty decodings. Only
+// file paths, chunks and error texts cross threads, under the lock; the mixer's loader reads nothing but the
+// opened device's format, which stays put while the device is open.
+class SimpleAudioEngine::Preloader {
+public:
+    ~Preloader()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStopping = true;
+        }
+        m_wake.notify_all();
+        if (m_pThread)
+            SDL_WaitThread(m_pThread, nullptr);
+        for (Job& job : m_jobs)
+            if (job.chunk)
+                Mix_FreeChunk(job.chunk);
+    }
+
+    void queue(const std::string& file, const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (std::none_of(m_jobs.begin(), m_jobs.end(), [&](const Job& job) { return job.path == path; }))
+            m_jobs.push_back(Job{{file, path, nullptr, {}}, State::Queued});
+        m_wake.notify_one();
+    }
+
+    void start()
+    {
+        // An SDL thread, so that SDL frees what it keeps for the thread (the mixer's error text) when it ends.
+        if (!m_pThread)
+            m_pThread = SDL_CreateThread(
+                [](void* preloader) {
+                    static_cast<Preloader*>(preloader)->work();
+                    return 0;
+                },
+                "effects", this);
+    }
+
+    // The effect's decoding, done here at once when the thread has not begun it, waited for when it has;
+    // false when the path was never queued or has been handed over already.
+    bool take(const std::string& path, Decoded& result)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        auto job = find(path);
+        if (job == m_jobs.end())
+            return false;
+        if (job->state == State::Queued) {
+            result = std::move(*job);
+            m_jobs.erase(job);
+            lock.unlock();
+            decode(result);
+            return true;
+        }
+        m_done.wait(lock, [&] { return job->state == State::Done; });
+        result = std::move(*job);
+        m_jobs.erase(job);
+        return true;
+    }
+
+    // Forgets a queued effect, freeing what was decoded of it.
+    void drop(const std::string& path)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        auto job = find(path);
+        if (job == m_jobs.end())
+            return;
+        m_done.wait(lock, [&] { return job->state != State::Decoding; });
+        if (job->chunk)
+            Mix_FreeChunk(job->chunk);
+        m_jobs.erase(job);
+    }
+
+    std::vector<Decoded> takeFinished()
+    {
+        std::vector<Decoded> finished;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto job = m_jobs.begin(); job != m_jobs.end();) {
+            if (job->state != State::Done) {
+                ++job;
+                continue;
+            }
+            finished.push_back(std::move(*job));
+            job = m_jobs.erase(job);
+        }
+        return finished;
+    }
+
+private:
+    enum class State { Queued, Decoding, Done };
+    struct Job : Decoded {
+        State state = State::Queued;
+    };
+
+    std::list<Job>::iterator find(const std::string& path)
+    {
+        return std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job& job) { return job.path == path; });
+    }
+
+    static void decode(Decoded& result)
+    {
+        result.chunk = Mix_LoadWAV(result.path.c_str());
+        if (!result.chunk)
+            result.error = Mix_GetError();
+    }
+
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            auto job =
+                std::find_if(m_jobs.begin(), m_jobs.end(), [](const Job& j) { return j.state == State::Queued; });
+            if (m_bStopping)
+                return;
+            if (job == m_jobs.end()) {
+                m_wake.wait(lock);
+                continue;
+            }
+            // A list keeps the job where it is while others come and go.
+            job->state = State::Decoding;
+            Decoded result{job->file, job->path, nullptr, {}};
+            lock.unlock();
+            decode(result);
+            lock.lock();
+            job->chunk = result.chunk;
+            job->error = std::move(result.error);
+            job->state = State::Done;
+            m_done.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::list<Job> m_jobs; // in the order they were queued
+    SDL_Thread* m_pThread = nullptr;
+    bool m_bStopping = false;
 };
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance()
@@ -78,6 +228,7 @@ SimpleAudioEngine::SimpleAudioEngine()
 SimpleAudioEngine::~SimpleAudioEngine()
 {
     unregisterDumpSection(kDumpSection);
+    m_pPreloader.reset();
     if (!m_bDeviceOpen)
         return;
     Mix_HaltMusic();
@@ -195,22 +346,53 @@ SimpleAudioEngine::Sound* SimpleAudioEngine::effectSound(const char* file)
     auto found = m_mEffectSounds.find(path);
     if (found != m_mEffectSounds.end())
         return found->second.get();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        logOnce(file, std::string("cannot decode effect file \"") + file + "\": " + Mix_GetError());
+    Decoded decoded;
+    if (!m_pPreloader || !m_pPreloader->take(path, decoded)) {
+        decoded.chunk = Mix_LoadWAV(path.c_str());
+        if (!decoded.chunk)
+            decoded.error = Mix_GetError();
+    }
+    decoded.file = file;
+    decoded.path = path;
+    return keepEffect(decoded);
+}
+
+SimpleAudioEngine::Sound* SimpleAudioEngine::keepEffect(const Decoded& decoded)
+{
+    if (!decoded.chunk) {
+        logOnce(decoded.file, "cannot decode effect file \"" + decoded.file + "\": " + decoded.error);
         return nullptr;
     }
     auto sound = std::make_unique<Sound>();
-    sound->path = path;
-    sound->chunk = chunk;
+    sound->path = decoded.path;
+    sound->chunk = decoded.chunk;
     Sound* result = sound.get();
-    m_mEffectSounds.emplace(path, std::move(sound));
+    m_mEffectSounds[decoded.path] = std::move(sound);
     return result;
 }
 
 void SimpleAudioEngine::preloadEffect(const char* file)
 {
-    effectSound(file);
+    std::string path = resolve(file, "effect");
+    if (path.empty() || !m_bDeviceOpen || m_mEffectSounds.count(path) || m_setFailed.count(file))
+        return;
+    if (!m_pPreloader)
+        m_pPreloader = std::make_unique<Preloader>();
+    m_pPreloader->queue(file, path);
+}
+
+void SimpleAudioEngine::decodePreloadedEffects()
+{
+    SimpleAudioEngine* engine = s_pInstance;
+    if (!engine || !engine->m_pPreloader)
+        return;
+    engine->m_pPreloader->start();
+    for (const Decoded& decoded : engine->m_pPreloader->takeFinished()) {
+        if (engine->m_mEffectSounds.count(decoded.path))
+            Mix_FreeChunk(decoded.chunk);
+        else
+            engine->keepEffect(decoded);
+    }
 }
 
 int SimpleAudioEngine::freeChannel()
@@ -341,6 +523,8 @@ void SimpleAudioEngine::unloadEffect(const char* file)
         return;
     std::erase_if(m_mEffects, [&](const auto& entry) { return entry.second.file == file; });
     std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (m_pPreloader)
+        m_pPreloader->drop(path);
     m_mEffectSounds.erase(path);
 }
 

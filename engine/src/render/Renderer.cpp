@@ -204,6 +204,12 @@ void Renderer::forgetCommands()
 
 // Running --------------------------------------------------------------------------------------------------
 
+void Renderer::prepareSpriteProgram()
+{
+    if (isGLContextCurrent())
+        getProgram(GLProgram::Type::PositionTextureColor)->use();
+}
+
 bool Renderer::prepareGL()
 {
     if (m_uGeneration == getGLGeneration() && m_uVertexBuffer)

@@ -4,6 +4,8 @@
 #include "ve/render/Image.h"
 #include "ve/render/ImageDecoder.h"
 
+#include <algorithm>
+
 namespace ve {
 
 namespace {
@@ -88,19 +90,59 @@ bool Texture2D::finishDecoding(bool wait)
     if (!wait && !m_pJob->isDone())
         return false;
     m_pJob->wait();
-    std::shared_ptr<DecodeJob> job = std::move(m_pJob);
-    if (!job->ok) {
-        VE_LOGE("image", "%s", job->error.c_str());
-        return true;
-    }
-    const Image& image = job->image;
-    if (image.getWidth() != m_nPixelsWide || image.getHeight() != m_nPixelsHigh || !isGLContextCurrent()) {
-        VE_LOGE(kTag, "the decoded picture %s cannot be uploaded", m_strPath.c_str());
-        return true;
-    }
-    m_uName = upload(image.getData().data(), m_nPixelsWide, m_nPixelsHigh);
-    m_uGeneration = getGLGeneration();
+    uploadRows(m_nPixelsHigh);
     return true;
+}
+
+bool Texture2D::hasPixelsToUpload() const
+{
+    return m_pJob && m_pJob->isDone();
+}
+
+std::size_t Texture2D::uploadPart(std::size_t budgetBytes)
+{
+    if (!hasPixelsToUpload())
+        return 0;
+    std::size_t rowBytes = static_cast<std::size_t>(m_nPixelsWide) * 4;
+    return uploadRows(static_cast<int>(std::max<std::size_t>(budgetBytes / rowBytes, 1))) * rowBytes;
+}
+
+int Texture2D::uploadRows(int rows)
+{
+    const Image& image = m_pJob->image;
+    if (!m_pJob->ok) {
+        VE_LOGE("image", "%s", m_pJob->error.c_str());
+        m_pJob.reset();
+        return 0;
+    }
+    if (image.getWidth() != m_nPixelsWide || image.getHeight() != m_nPixelsHigh || !isGLContextCurrent() ||
+        (m_nRowsUploaded > 0 && m_uGeneration != getGLGeneration())) {
+        VE_LOGE(kTag, "the decoded picture %s cannot be uploaded", m_strPath.c_str());
+        m_pJob.reset();
+        return 0;
+    }
+    rows = std::min(rows, m_nPixelsHigh - m_nRowsUploaded);
+    const std::uint8_t* pixels = image.getData().data();
+    if (rows == m_nPixelsHigh) {
+        m_uName = upload(pixels, m_nPixelsWide, m_nPixelsHigh);
+    } else {
+        // A large picture goes up in strips over several frames; it draws only once every row is in.
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        if (m_nRowsUploaded == 0)
+            m_uName = upload(nullptr, m_nPixelsWide, m_nPixelsHigh);
+        if (m_uName) {
+            glBindTexture(GL_TEXTURE_2D, m_uName);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_nRowsUploaded, m_nPixelsWide, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + static_cast<std::size_t>(m_nRowsUploaded) * m_nPixelsWide * 4);
+        }
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    }
+    m_uGeneration = getGLGeneration();
+    m_nRowsUploaded += rows;
+    if (!m_uName || m_nRowsUploaded == m_nPixelsHigh)
+        m_pJob.reset();
+    return rows;
 }
 
 Texture2D::~Texture2D()

@@ -64,21 +64,21 @@ Texture2D* TextureCache::addImage(const std::string& path)
     return texture;
 }
 
-void TextureCache::uploadDecoded(std::size_t budgetBytes)
+std::size_t TextureCache::uploadDecoded(std::size_t budgetBytes)
 {
     std::size_t uploaded = 0;
     auto done = [&](const RefPtr<Texture2D>& texture) {
-        // Drawing may have finished it already (getName waits).
+        // Drawing may have finished it already (getName uploads what is left).
         if (!texture->isDecoding())
             return true;
-        if (uploaded > 0 && uploaded >= budgetBytes)
+        std::size_t rowBytes = static_cast<std::size_t>(texture->getPixelsWide()) * 4;
+        if (uploaded > 0 && uploaded + rowBytes > budgetBytes)
             return false;
-        if (!texture->finishDecoding(false))
-            return false;
-        uploaded += static_cast<std::size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
-        return true;
+        uploaded += texture->uploadPart(budgetBytes - std::min(uploaded, budgetBytes));
+        return !texture->isDecoding();
     };
     m_vDecoding.erase(std::remove_if(m_vDecoding.begin(), m_vDecoding.end(), done), m_vDecoding.end());
+    return uploaded;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const

@@ -1,6 +1,7 @@
 #include "ve/scene/Director.h"
 
 #include "ve/actions/ActionManager.h"
+#include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/AutoreleasePool.h"
 #include "ve/base/Scheduler.h"
 #include "ve/events/EventDispatcher.h"
@@ -42,6 +43,10 @@ void Director::runWithScene(Scene* scene)
     }
     assignRetained(m_pNextScene, scene);
     m_bAnimating = true;
+    // The first frame waits for the first scene's pictures; the shaders compile while they decode instead of
+    // after them.
+    if (TextureCache::getInstance()->getDecodingCount() > 0)
+        m_pRenderer->prepareSpriteProgram();
 }
 
 void Director::replaceScene(Scene* scene)
@@ -110,13 +115,19 @@ void Director::finishTransition(Scene* inScene)
 void Director::mainLoop(float dt)
 {
     if (m_bAnimating) {
+        // The effects the game preloaded decode once its first frame is on screen, not before it.
+        if (m_nTotalFrames > 0)
+            SimpleAudioEngine::decodePreloadedEffects();
         m_fDeltaTime = dt;
         m_pScheduler->update(dt);
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
         if (m_pNextScene)
             setNextScene();
-        // Pictures decoded in the background since the last frame are uploaded before anything is drawn.
-        TextureCache::getInstance()->uploadDecoded();
+        // Pictures decoded in the background since the last frame are uploaded before anything is drawn. A
+        // fade between scenes draws little and leaves the frame its time; a scene's own frames keep theirs.
+        bool switching = dynamic_cast<TransitionScene*>(m_pRunningScene) != nullptr;
+        TextureCache::getInstance()->uploadDecoded(switching ? TextureCache::kSwitchUploadBudgetBytes
+                                                             : TextureCache::kUploadBudgetBytes);
         m_pRenderer->beginFrame();
         // What lies wholly outside the window is not drawn.
         if (Size win = getWinSize(); win.width > 0 && win.height > 0)

@@ -203,6 +203,43 @@ TEST_F(SimpleAudioEngineTest, UnloadingAnEffectStopsIt)
     EXPECT_NE(audio->playEffect("sound/long.wav"), 0u);
 }
 
+// Preloading reports a missing file at once and leaves the decoding to a thread of its own, which begins when
+// the director asks (once the first frame is drawn); an effect played or unloaded before its turn is decoded
+// or dropped then, and an engine that ends with effects still queued frees them.
+TEST_F(SimpleAudioEngineTest, PreloadedEffectsDecodeInTheBackgroundAndPlayAtAnyTime)
+{
+    LogCapture log;
+    for (const char* file : {"sound/long.wav", "sound/blip.wav", "sound/bad.mp3", "sound/none.mp3"})
+        audio->preloadEffect(file);
+    EXPECT_EQ(log.countTag("audio"), 1u);
+    EXPECT_NE(audio->playEffect("sound/blip.wav"), 0u);
+
+    auto badReported = [&] {
+        SimpleAudioEngine::decodePreloadedEffects();
+        return log.countTag("audio") == 2u;
+    };
+    EXPECT_TRUE(eventually(badReported));
+    EXPECT_NE(log.records().back().message.find("cannot decode effect file \"sound/bad.mp3\""), std::string::npos);
+    EXPECT_NE(audio->playEffect("sound/long.wav", true), 0u);
+    EXPECT_EQ(audio->playEffect("sound/bad.mp3"), 0u);
+    EXPECT_EQ(log.countTag("audio"), 2u);
+
+    audio->unloadEffect("sound/long.wav");
+    audio->preloadEffect("sound/long.wav");
+    audio->unloadEffect("sound/long.wav");
+    EXPECT_NE(audio->playEffect("sound/long.wav"), 0u);
+
+    for (int i = 0; i < 8; ++i) {
+        std::string name = "sound/copy" + std::to_string(i) + ".wav";
+        m_dir.write(name, wavFile(4.0));
+        audio->preloadEffect(name.c_str());
+    }
+    SimpleAudioEngine::decodePreloadedEffects();
+    SimpleAudioEngine::end();
+    audio = SimpleAudioEngine::getInstance();
+    EXPECT_EQ(log.countTag("audio"), 2u);
+}
+
 TEST_F(SimpleAudioEngineTest, VolumesAreClampedToZeroToOne)
 {
     struct Case {

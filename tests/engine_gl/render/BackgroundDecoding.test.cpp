@@ -1,6 +1,6 @@
 // Pictures decoded on other threads: the texture cache hands out a texture of the right size at once, the
-// frames upload the finished pictures a budget at a time, and a picture drawn early is waited for, so that
-// what shows is the same as with decoding on the main thread.
+// frames upload the finished pictures in whole rows a budget at a time, and a picture drawn early is waited
+// for and finished, so that what shows is the same as with decoding on the main thread.
 #include "GLFixture.h"
 #include "LogCapture.h"
 
@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ve;
@@ -29,6 +32,12 @@ protected:
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::destroyInstance();
         GLFixture::TearDown();
+    }
+    static void waitForDecoding(const std::vector<Texture2D*>& textures)
+    {
+        for (Texture2D* texture : textures)
+            for (int tries = 0; !texture->hasPixelsToUpload() && tries < 10000; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
 
@@ -52,7 +61,29 @@ TEST_F(BackgroundDecoding, ASpriteBuiltAndDrawnInOneFrameShowsItsPicture)
     EXPECT_EQ(TextureCache::getInstance()->getDecodingCount(), 0u) << "the next frame forgets it";
 }
 
-TEST_F(BackgroundDecoding, EachFrameUploadsAtMostItsBudgetAndAtLeastOnePicture)
+// The first frame of a launch waits for its pictures; the sprites' program compiles during that wait, when the
+// first scene is handed over, rather than after it.
+TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDecode)
+{
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setOpenGLView(GLView::create({float(kWidth), float(kHeight)}));
+    GLProgram* program = director->getRenderer()->getProgram(GLProgram::Type::PositionTextureColor);
+    ASSERT_EQ(program->getProgram(), 0u);
+    Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("dot.png", Picture(4, 4, {9, 9, 9, 255})));
+    ASSERT_NE(texture, nullptr);
+    Scene* first = Scene::create();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(20, 20);
+    sprite->setScale(4);
+    first->addChild(sprite);
+    director->runWithScene(first);
+    EXPECT_NE(program->getProgram(), 0u);
+    drawFrame();
+    EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
+}
+
+TEST_F(BackgroundDecoding, EachCallUploadsWholeRowsWithinItsBudget)
 {
     TextureCache* cache = TextureCache::getInstance();
     std::vector<Texture2D*> textures;
@@ -62,18 +93,79 @@ TEST_F(BackgroundDecoding, EachFrameUploadsAtMostItsBudgetAndAtLeastOnePicture)
         ASSERT_NE(textures.back(), nullptr);
     }
     ASSERT_EQ(cache->getDecodingCount(), 4u);
-    // A budget smaller than one picture: each call that finds one ready uploads exactly one.
-    std::size_t left = 4;
-    while (left > 0) {
-        cache->uploadDecoded(1);
-        std::size_t now = cache->getDecodingCount();
-        ASSERT_GE(now + 1, left) << "more than one picture in one call";
-        left = now;
+    waitForDecoding(textures);
+    constexpr std::size_t kRow = 16 * 4;
+    // A budget smaller than a row still moves one row on; a larger one takes whole rows up to the budget,
+    // from one picture into the next.
+    std::size_t total = 0;
+    for (std::size_t budget : {std::size_t{1}, std::size_t{200}, std::size_t{1000}}) {
+        for (int call = 0; call < 3; ++call) {
+            std::size_t bytes = cache->uploadDecoded(budget);
+            EXPECT_EQ(bytes % kRow, 0u) << "budget " << budget;
+            EXPECT_EQ(bytes, std::max(kRow, budget / kRow * kRow)) << "budget " << budget;
+            total += bytes;
+        }
     }
+    EXPECT_EQ(total, (3 + 3 * 3 + 3 * 15) * kRow);
+    while (cache->getDecodingCount() > 0)
+        ASSERT_GT(cache->uploadDecoded(4096), 0u);
     for (Texture2D* texture : textures) {
         EXPECT_FALSE(texture->isDecoding());
         EXPECT_NE(texture->getName(), 0u);
     }
+}
+
+// The top half red, the bottom half blue: a picture drawn before its last rows are in would show its bottom
+// black or empty.
+class LargePicture : public BackgroundDecoding {
+protected:
+    Texture2D* load(int width, int height)
+    {
+        Picture picture(width, height, kBlue);
+        picture.fillRect(0, 0, width, height / 2, kRed);
+        Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("large.png", picture));
+        if (texture) {
+            waitForDecoding({texture});
+            TextureCache::getInstance()->uploadDecoded(1);
+        }
+        return texture;
+    }
+};
+
+TEST_F(LargePicture, FramesUploadItInStripsWithinTheSceneBudget)
+{
+    constexpr int kWide = 1024, kHigh = 512;
+    Texture2D* texture = load(kWide, kHigh);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->isDecoding()) << "one row is in";
+    constexpr std::size_t kBytes = std::size_t{kWide} * kHigh * 4 - kWide * 4;
+    constexpr std::size_t kFrames = (kBytes + TextureCache::kUploadBudgetBytes - 1) / TextureCache::kUploadBudgetBytes;
+    for (std::size_t frame = 1; frame < kFrames; ++frame) {
+        drawFrame();
+        ASSERT_TRUE(texture->isDecoding()) << "frame " << frame << " uploaded more than its budget";
+    }
+    drawFrame();
+    EXPECT_FALSE(texture->isDecoding());
+    EXPECT_NE(texture->getName(), 0u);
+}
+
+TEST_F(LargePicture, DrawnWhileStillUploadingItIsFinishedFirstAndDrawsWhole)
+{
+    constexpr int kWide = 512, kHigh = 512;
+    Texture2D* texture = load(kWide, kHigh);
+    ASSERT_NE(texture, nullptr);
+    TextureCache::getInstance()->uploadDecoded(std::size_t{kWide} * 4 * 100);
+    ASSERT_TRUE(texture->isDecoding()) << "a hundred rows are in";
+    ASSERT_GT(std::size_t{kWide} * kHigh * 4, std::size_t{kWide} * 4 * 101 + TextureCache::kUploadBudgetBytes)
+        << "the frame's own upload would not finish it";
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setScale(0.2f);
+    sprite->setPosition(kWidth / 2, kHeight / 2);
+    scene()->addChild(sprite);
+    drawFrame();
+    EXPECT_FALSE(texture->isDecoding());
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 25), kRed);
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 25), kBlue) << "the last rows are drawn too";
 }
 
 TEST_F(BackgroundDecoding, ADamagedPictureLogsOneLineWhenItIsUploadedAndDrawsNothing)

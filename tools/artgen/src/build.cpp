@@ -115,10 +115,11 @@ bool animationsResolve(const Content& content)
     return ok;
 }
 
-// Pictures small enough to share a folder's sheet with others; backgrounds the size of the window stay alone.
+// Pictures small enough to share a folder's sheet with others; backgrounds the size of the window stay alone,
+// and so do the pictures another scene draws.
 bool fitsPictureSheet(const Picture& picture)
 {
-    return picture.w <= kPictureSheetMaxSide && picture.h <= kPictureSheetMaxSide;
+    return !picture.alone && picture.w <= kPictureSheetMaxSide && picture.h <= kPictureSheetMaxSide;
 }
 
 // The folder's pictures on one sheet, "pictures.png" with "pictures.plist" naming each frame by its file name,

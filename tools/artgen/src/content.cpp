@@ -27,6 +27,11 @@ void Content::image(const std::string& path, int w, int h, DrawFn draw)
     m_images.push_back(Picture{path, w, h, std::move(draw)});
 }
 
+void Content::imageAlone(const std::string& path, int w, int h, DrawFn draw)
+{
+    m_images.push_back(Picture{path, w, h, std::move(draw), true});
+}
+
 Atlas& Content::atlas(const std::string& path, bool trim)
 {
     m_atlases.push_back(std::make_unique<Atlas>());

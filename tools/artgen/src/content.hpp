@@ -18,6 +18,7 @@ struct Picture {
     std::string name; // file path under the assets root, or frame name
     int w = 0, h = 0;
     DrawFn draw;
+    bool alone = false; // kept off its folder's picture sheet
 };
 
 struct Atlas {
@@ -51,6 +52,9 @@ struct TextFile {
 class Content {
 public:
     void image(const std::string& path, int w, int h, DrawFn draw);
+    // A picture drawn only by another scene than its folder's: off the folder's sheet, so that the folder's own
+    // scene does not decode it with the sheet.
+    void imageAlone(const std::string& path, int w, int h, DrawFn draw);
     Atlas& atlas(const std::string& path, bool trim = true);
     AnimationFile& animations(const std::string& path);
     void textFile(const std::string& path, std::string text);

@@ -34,7 +34,12 @@ public:
     float getBackgroundMusicVolume() const { return m_fMusicVolume; }
 
     // Effects -----------------------------------------------------------------------------------------
+    // A missing file is reported at once; the decoding waits for decodePreloadedEffects, or for the first
+    // play of the effect, which decodes it then.
     void preloadEffect(const char* file);
+    // From the director before every frame after the first: the preloaded effects decode on a thread of
+    // their own, and what it has finished is taken over here. Does nothing while there is no audio engine.
+    static void decodePreloadedEffects();
     // Returns the effect's id (never 0), or 0 when nothing plays. Pan runs from -1 (left) to 1 (right); gain
     // scales the effects volume for this effect. The mixer plays every sound at its own pitch, so pitch is
     // only recorded.
@@ -55,6 +60,8 @@ public:
 
 private:
     struct Sound;
+    struct Decoded;
+    class Preloader;
     struct Effect {
         std::string file;
         int channel = -1;
@@ -67,6 +74,8 @@ private:
     ~SimpleAudioEngine();
     // The decoded effect for a name, loading it on first use; null (logged once) when it cannot be had.
     Sound* effectSound(const char* file);
+    // Keeps a decoded effect, or logs (once) why it did not decode.
+    Sound* keepEffect(const Decoded& decoded);
     std::string resolve(const char* file, const char* what);
     // Logs the message for the first failure of a file only, so that a handler that plays a missing sound
     // on every touch does not flood the log.
@@ -95,6 +104,7 @@ private:
     std::string m_strLastEffect;
     float m_fEffectsVolume = 1;
     std::set<std::string> m_setFailed;
+    std::unique_ptr<Preloader> m_pPreloader; // made by the first preload
 };
 
 } // namespace ve

@@ -82,6 +82,8 @@ public:
     void setProjection(const Mat4& projection) { m_matProjection = projection; }
     // The shared built-in programs.
     GLProgram* getProgram(GLProgram::Type type) const { return m_vPrograms[static_cast<std::size_t>(type)].get(); }
+    // Compiles the sprites' program before anything is drawn, in the current context.
+    void prepareSpriteProgram();
 
     // The figures of the last frame that was rendered.
     const RenderStats& getFrameStats() const { return m_lastStats; }

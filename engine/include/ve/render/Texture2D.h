@@ -4,11 +4,14 @@
 //
 // A texture may also stand for a picture that is still being decoded in the background (see ImageDecoder):
 // its size is known at once and its GL texture is made on the main thread when the pixels are uploaded, by
-// the texture cache between frames or by getName, which waits for the decoding when it must draw now.
+// the texture cache between frames, a large picture in strips of rows over several frames, or by getName,
+// which waits for the decoding and uploads what is left when it must draw now: a picture never draws
+// half-filled.
 #include "ve/base/Ref.h"
 #include "ve/math/Size.h"
 #include "ve/render/GL.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,10 +37,16 @@ public:
     // The GL texture name; 0 once the context it was made in has gone (see GL.h), or when the picture could
     // not be decoded. A picture still decoding is waited for and uploaded first.
     GLuint getName() const;
+    // True until every row of a background decoding is uploaded.
     bool isDecoding() const { return m_pJob != nullptr; }
-    // Uploads the pixels of a finished decoding (or, with `wait`, of one that is still running, once it is
+    // True while decoded rows wait for their upload.
+    bool hasPixelsToUpload() const;
+    // Uploads the rest of a finished decoding (or, with `wait`, of one that is still running, once it is
     // done); the log gets the line of a decoding that failed. False while the decoding runs on.
     bool finishDecoding(bool wait);
+    // Uploads the next whole rows of a finished decoding, about `budgetBytes` of pixels and at least one row;
+    // the bytes uploaded, 0 while the decoding runs on.
+    std::size_t uploadPart(std::size_t budgetBytes);
     int getPixelsWide() const { return m_nPixelsWide; }
     int getPixelsHigh() const { return m_nPixelsHigh; }
     Size getContentSize() const { return {static_cast<float>(m_nPixelsWide), static_cast<float>(m_nPixelsHigh)}; }
@@ -52,8 +61,12 @@ private:
     Texture2D() = default;
     // A new GL texture holding the pixels, bound; 0, with one log line, when the driver refuses.
     static GLuint upload(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh);
+    // Uploads up to `rows` more rows of the finished decoding; the rows uploaded. Drops the decoding once it
+    // is all in, or when it failed or cannot be uploaded.
+    int uploadRows(int rows);
 
     std::shared_ptr<DecodeJob> m_pJob; // while the picture is decoding
+    int m_nRowsUploaded = 0;           // of the decoding, first row first
     GLuint m_uName = 0;
     unsigned m_uGeneration = 0;
     int m_nPixelsWide = 0;

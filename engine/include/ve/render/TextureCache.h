@@ -5,7 +5,8 @@
 // With background decoding on, addImage reads the file and its size at once and leaves the decoding to
 // another thread (see ImageDecoder): a scene built in a touch handler does not hold up the frame while its
 // pictures decode, and the first half of the fade that brings it in covers the time. The director uploads the
-// finished pictures between frames (uploadDecoded); a picture drawn before its decoding is done is waited for.
+// finished pictures between frames (uploadDecoded), a large one in strips of rows over several frames; a
+// picture drawn before it is all uploaded is waited for and finished at once.
 // A picture whose pixels turn out damaged then leaves its log line when it is uploaded and draws nothing.
 #include "ve/base/RefPtr.h"
 
@@ -29,11 +30,15 @@ public:
     // Off by default.
     void setBackgroundDecoding(bool on) { m_bBackgroundDecoding = on; }
     bool isBackgroundDecoding() const { return m_bBackgroundDecoding; }
-    // Uploads the pictures whose decoding has finished, up to about `budgetBytes` of pixels (at least one
-    // picture) so that no frame takes them all; the rest wait for the next call.
-    void uploadDecoded(std::size_t budgetBytes = kUploadBudgetBytes);
+    // Uploads the pictures whose decoding has finished, oldest first, in whole rows: at most `budgetBytes` of
+    // pixels, or one row when a row is more, so that no frame takes them all; the rest wait for the next
+    // call. The bytes uploaded.
+    std::size_t uploadDecoded(std::size_t budgetBytes = kUploadBudgetBytes);
     std::size_t getDecodingCount() const { return m_vDecoding.size(); }
-    static constexpr std::size_t kUploadBudgetBytes = 8u << 20;
+    // A frame's share inside a scene (about a quarter of a millisecond on a software rasteriser) and during
+    // a scene switch, whose fade reaches the new scene in 18 frames.
+    static constexpr std::size_t kUploadBudgetBytes = 256u << 10;
+    static constexpr std::size_t kSwitchUploadBudgetBytes = 4u << 20;
     // The cached texture of a file name (resolved through the search paths) or full path; null when absent.
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);

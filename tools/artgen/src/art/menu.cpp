@@ -433,7 +433,9 @@ void addMainMenu(Content& c)
     c.textFile("mainScene/MainLayer.csb", menuLayout());
 
     c.image("mainScene/mainBG.png", 1334, 750, diningWall);
-    c.image("mainScene/mainBG1.png", 960, 310, tableFront);
+    // The table's floor is drawn at the table only; it would be more than a third of the menu's sheet, which the
+    // menu's first frame waits for.
+    c.imageAlone("mainScene/mainBG1.png", 960, 310, tableFront);
 }
 
 } // namespace artgen
