@@ -204,10 +204,45 @@ void Renderer::forgetCommands()
 
 // Running --------------------------------------------------------------------------------------------------
 
-void Renderer::prepareSpriteProgram()
+void Renderer::prepareSpriteDrawing()
 {
-    if (isGLContextCurrent())
-        getProgram(GLProgram::Type::PositionTextureColor)->use();
+    if (!isGLContextCurrent() || !prepareGL())
+        return;
+    if (!getProgram(GLProgram::Type::PositionTextureColor)->use())
+        return;
+    // A driver finishes a program for the state it is drawn in at its first draw. A triangle of no area, drawn
+    // with the sprites' blending from a texture set up like theirs (linear, clamped, sides no power of two),
+    // has that done now; it touches no pixel.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::uint8_t texels[3 * 3 * 4] = {};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    BlendFunc blend = BlendFunc::alphaPremultiplied();
+    glBlendFunc(blend.src, blend.dst);
+    const V2F_C4B_T2F vertices[3] = {};
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(GLProgram::kAttribPosition);
+    glEnableVertexAttribArray(GLProgram::kAttribColor);
+    glEnableVertexAttribArray(GLProgram::kAttribTexCoord);
+    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].vertices);
+    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices[0].colors);
+    glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].texCoords);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDeleteTextures(1, &texture);
+    // The vertex pointers above are gone: the next batch sets its own.
+    m_bBatchStateValid = false;
+    VE_CHECK_GL("readying the sprites' drawing");
 }
 
 bool Renderer::prepareGL()

@@ -46,7 +46,7 @@ void Director::runWithScene(Scene* scene)
     // The first frame waits for the first scene's pictures; the shaders compile while they decode instead of
     // after them.
     if (TextureCache::getInstance()->getDecodingCount() > 0)
-        m_pRenderer->prepareSpriteProgram();
+        m_pRenderer->prepareSpriteDrawing();
 }
 
 void Director::replaceScene(Scene* scene)

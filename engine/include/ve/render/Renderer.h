@@ -82,8 +82,9 @@ public:
     void setProjection(const Mat4& projection) { m_matProjection = projection; }
     // The shared built-in programs.
     GLProgram* getProgram(GLProgram::Type type) const { return m_vPrograms[static_cast<std::size_t>(type)].get(); }
-    // Compiles the sprites' program before anything is drawn, in the current context.
-    void prepareSpriteProgram();
+    // Compiles the sprites' program and has the driver ready its drawing with it, before anything is drawn, in
+    // the current context.
+    void prepareSpriteDrawing();
 
     // The figures of the last frame that was rendered.
     const RenderStats& getFrameStats() const { return m_lastStats; }
