@@ -143,6 +143,7 @@ bool CateScene::init()
 {
     if (!Layer::init())
         return false;
+    preloadSceneEffects({kCreamSound, kDollopSound});
     initMember();
     initUI();
     initBtn();

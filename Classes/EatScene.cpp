@@ -56,6 +56,8 @@ enum Tag {
 };
 
 // Above the dishes (z 10) and everything else on the table.
+constexpr const char* kBiteSound = "sound/eat.mp3";
+constexpr const char* kShutterSound = "sound/shutter.mp3";
 constexpr int kPhotoZ = 20;
 constexpr float kFlashSeconds = 0.4f;
 constexpr float kFailedNoteSeconds = 3.0f;
@@ -116,6 +118,7 @@ bool EatScene::init()
 {
     if (!Layer::init())
         return false;
+    preloadSceneEffects({kBiteSound, kShutterSound});
     m_pMenu = ve::Menu::create({});
     m_pMenu->setPosition(0, 0);
     addChild(m_pMenu, 1, TagMenu);
@@ -262,7 +265,7 @@ void EatScene::initBtn()
 
 void EatScene::takePhoto()
 {
-    ve::SimpleAudioEngine::getInstance()->playEffect("sound/shutter.mp3");
+    ve::SimpleAudioEngine::getInstance()->playEffect(kShutterSound);
     // The flash and the note of an earlier photo are not part of the table.
     removeChildByTag(TagPhotoFlash);
     removeChildByTag(TagPhotoFailed);
@@ -531,7 +534,7 @@ bool EatScene::checkIsTouming(ve::Sprite* dish, ve::Node* stencil, ve::Sprite* b
 {
     if (!dish || !stencil || !bite)
         return false;
-    ve::SimpleAudioEngine::getInstance()->playEffect("sound/eat.mp3", false, 1.0f, 0.0f, 1.0f);
+    ve::SimpleAudioEngine::getInstance()->playEffect(kBiteSound, false, 1.0f, 0.0f, 1.0f);
     float s = dish->getScale();
     ve::Size dishSize = dish->getContentSize();
     float bw = std::trunc(bite->getContentSize().width);

@@ -57,6 +57,9 @@ bool KitchenLayer::initKitchen()
         addChild(ve::Node::create(), 1, kFirstStepTag + step - 1);
 
     addWindowBackground(this, "kitchen.png");
+    // The oven comes in a later step, built in the frame its step arrives: its pictures go up with the
+    // kitchen's during the fade, as making a texture that large inside a scene would hold that frame up.
+    Oven::startLoading();
     return true;
 }
 

@@ -49,8 +49,8 @@ public:
     Oven(const Oven&) = delete;
     Oven& operator=(const Oven&) = delete;
 
-    // Starts decoding the oven's pictures in the background, so that building it when the step before has
-    // slid away draws at once instead of waiting for them.
+    // Starts decoding the oven's pictures in the background, so that building it later draws at once
+    // instead of waiting for them.
     static void startLoading();
     // Builds the oven into the step node (z 2), knob change handler registered for `target`. `scheduleStep`
     // runs at the point of building where the kitchen schedules its per-frame step. The oven sprite, or null

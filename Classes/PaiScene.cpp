@@ -118,6 +118,7 @@ bool PaiScene::init()
 {
     if (!initKitchen())
         return false;
+    preloadSceneEffects({kDecorationSound, kSqueezeSound});
     m_nStage = 1;
     m_pToppingNode = getStepNode(1);
     m_pOvenNode = getStepNode(2);
@@ -363,7 +364,6 @@ void PaiScene::gotoNext(int step)
     setTouchEnabled(false);
     // The slid node leaves the layer after the rebuilding; nothing reaches it through its pointer any more.
     if (step == 2) {
-        Oven::startLoading();
         slideStep(
             m_pToppingNode, 1, [this] { reset(); }, true);
         m_pToppingNode = nullptr;

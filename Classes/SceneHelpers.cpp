@@ -19,6 +19,13 @@ void startSceneMusic(const char* track, bool releaseOld)
     audio->playBackgroundMusic(track, true);
 }
 
+void preloadSceneEffects(std::initializer_list<const char*> effects)
+{
+    ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
+    for (const char* effect : effects)
+        audio->preloadEffect(effect);
+}
+
 void startLoadingPicture(const char* file)
 {
     if (!ve::PictureAtlas::getInstance()->frameFor(file))

@@ -6,6 +6,7 @@
 #include "ve/scene/TransitionScene.h"
 #include "ve/ui/MenuItem.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace ve {
@@ -16,6 +17,10 @@ class Sprite;
 
 // The scene's own music, looping, in place of what played before; `releaseOld` also lets the old track's data go.
 void startSceneMusic(const char* track, bool releaseOld);
+
+// Effects the scene plays that the game does not preload at launch: they decode in the background from the
+// scene's building on, so that the first play does not decode one in its frame.
+void preloadSceneEffects(std::initializer_list<const char*> effects);
 
 // Starts loading a picture (its folder's sheet, when one holds it) that the scene shows a moment later; its
 // texture stays in the cache until the scene's unused textures are dropped.

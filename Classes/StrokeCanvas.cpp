@@ -18,7 +18,7 @@ StrokeCanvas* StrokeCanvas::addTo(ve::Node* dish, int z, int tag)
     const ve::Size& size = dish->getContentSize();
     auto* canvas = new StrokeCanvas();
     if (!canvas->initWithSize(static_cast<int>(std::trunc(size.width + 2 * kMargin)),
-                              static_cast<int>(std::trunc(size.height + 2 * kMargin)))) {
+                              static_cast<int>(std::trunc(size.height + 2 * kMargin)), Stencil::None)) {
         delete canvas;
         return nullptr;
     }

@@ -113,6 +113,7 @@ bool TurkeyScene::init()
 {
     if (!initKitchen())
         return false;
+    preloadSceneEffects({kPowerSound, kStoveSound, kStirSound, kPepperSound});
     m_pPanNode = getStepNode(1);
     m_pTrayNode = getStepNode(2);
     m_pOvenNode = getStepNode(3);
@@ -484,7 +485,6 @@ void TurkeyScene::gotoNext(int step)
             removeChild(m_pPanNode);
             m_pPanNode = nullptr;
         }
-        Oven::startLoading();
         slideStep(
             m_pTrayNode, 2, [this] { reset(); }, false);
     }

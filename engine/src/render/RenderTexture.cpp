@@ -42,10 +42,10 @@ private:
 
 } // namespace
 
-RenderTexture* RenderTexture::create(int width, int height)
+RenderTexture* RenderTexture::create(int width, int height, Stencil stencil)
 {
     auto* target = new RenderTexture();
-    if (!target->initWithSize(width, height)) {
+    if (!target->initWithSize(width, height, stencil)) {
         delete target;
         return nullptr;
     }
@@ -53,7 +53,7 @@ RenderTexture* RenderTexture::create(int width, int height)
     return target;
 }
 
-bool RenderTexture::initWithSize(int width, int height)
+bool RenderTexture::initWithSize(int width, int height, Stencil stencil)
 {
     if (width < 1 || height < 1) {
         VE_LOGE(kTag, "cannot make a %d x %d render texture", width, height);
@@ -80,23 +80,26 @@ bool RenderTexture::initWithSize(int width, int height)
         return false;
     m_pTexture->retain();
 
-    GLint previousRenderbuffer = 0;
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
-    glGenRenderbuffers(1, &m_uDepthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_uDepthStencil);
-    // Clipping nodes drawn into the target need a stencil buffer; packed with depth where the driver can.
+    // The stencil buffer is packed with depth where the driver can.
     bool packed = hasExtension("GL_OES_packed_depth_stencil");
-    glRenderbufferStorage(GL_RENDERBUFFER, packed ? GL_DEPTH24_STENCIL8_OES : GL_STENCIL_INDEX8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
+    if (stencil == Stencil::Kept) {
+        GLint previousRenderbuffer = 0;
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
+        glGenRenderbuffers(1, &m_uDepthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_uDepthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, packed ? GL_DEPTH24_STENCIL8_OES : GL_STENCIL_INDEX8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
+    }
 
     glGenFramebuffers(1, &m_uFramebuffer);
     m_uGeneration = getGLGeneration();
     {
         FramebufferBinding binding(m_uFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTexture->getName(), 0);
-        if (packed)
+        if (packed && m_uDepthStencil)
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_uDepthStencil);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_uDepthStencil);
+        if (m_uDepthStencil)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_uDepthStencil);
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             VE_LOGE(kTag, "the driver refused a %d x %d render texture (status 0x%x)", width, height, status);

@@ -63,33 +63,36 @@ protected:
     }
 };
 
-TEST_F(RenderTextureTest, KeepsWhatEarlierPairsDrewUnlessBeginClears)
+TEST_F(RenderTextureTest, KeepsWhatEarlierPairsDrewUnlessBeginClearsWithOrWithoutAStencil)
 {
-    RefPtr<RenderTexture> target(RenderTexture::create(64, 48)); // frames drain the pool
-    ASSERT_TRUE(target);
-    ASSERT_NE(target->getTexture(), nullptr);
-    EXPECT_EQ(target->getContentSize(), Size(64, 48));
-    EXPECT_EQ(texel(target->readPixels(), 64, 30, 30), kClear);
+    for (RenderTexture::Stencil stencil : {RenderTexture::Stencil::Kept, RenderTexture::Stencil::None}) {
+        SCOPED_TRACE(stencil == RenderTexture::Stencil::Kept ? "with a stencil" : "without a stencil");
+        RefPtr<RenderTexture> target(RenderTexture::create(64, 48, stencil)); // frames drain the pool
+        ASSERT_TRUE(target);
+        ASSERT_NE(target->getTexture(), nullptr);
+        EXPECT_EQ(target->getContentSize(), Size(64, 48));
+        EXPECT_EQ(texel(target->readPixels(), 64, 30, 30), kClear);
 
-    target->beginWithClear(0, 0, 0, 0);
-    drawSquare(kRed, 5, 5);
-    target->end();
-    target->begin();
-    drawSquare(kGreen, 30, 30);
-    target->end();
-    std::vector<std::uint8_t> pixels = target->readPixels();
-    ASSERT_EQ(pixels.size(), 64u * 48 * 4);
-    EXPECT_EQ(texel(pixels, 64, 10, 10), kRed);
-    EXPECT_EQ(texel(pixels, 64, 35, 35), kGreen);
-    EXPECT_EQ(texel(pixels, 64, 50, 10), kClear);
-    // The screen was not drawn on.
-    EXPECT_EQ(pixel(10, 10), kBlack);
+        target->beginWithClear(0, 0, 0, 0);
+        drawSquare(kRed, 5, 5);
+        target->end();
+        target->begin();
+        drawSquare(kGreen, 30, 30);
+        target->end();
+        std::vector<std::uint8_t> pixels = target->readPixels();
+        ASSERT_EQ(pixels.size(), 64u * 48 * 4);
+        EXPECT_EQ(texel(pixels, 64, 10, 10), kRed);
+        EXPECT_EQ(texel(pixels, 64, 35, 35), kGreen);
+        EXPECT_EQ(texel(pixels, 64, 50, 10), kClear);
+        // The screen was not drawn on.
+        EXPECT_EQ(pixel(10, 10), kBlack);
 
-    target->beginWithClear(0, 0, 1, 0.5f);
-    target->end();
-    pixels = target->readPixels();
-    EXPECT_EQ(texel(pixels, 64, 10, 10), (Color4B{0, 0, 128, 128}));
-    EXPECT_EQ(texel(pixels, 64, 35, 35), (Color4B{0, 0, 128, 128}));
+        target->beginWithClear(0, 0, 1, 0.5f);
+        target->end();
+        pixels = target->readPixels();
+        EXPECT_EQ(texel(pixels, 64, 10, 10), (Color4B{0, 0, 128, 128}));
+        EXPECT_EQ(texel(pixels, 64, 35, 35), (Color4B{0, 0, 128, 128}));
+    }
 }
 
 TEST_F(RenderTextureTest, SpritesMadeFromItShowTheDrawnNodeOnceFlipped)

@@ -29,8 +29,11 @@ class Texture2D;
 
 class RenderTexture : public Node {
 public:
+    // Clipping nodes drawn into the target need its stencil buffer; a target that only ever takes sprites and
+    // shapes can do without, and costs half as much to make.
+    enum class Stencil { Kept, None };
     // Null, with one log line, for a size below one point or above the driver's texture limit.
-    static RenderTexture* create(int width, int height);
+    static RenderTexture* create(int width, int height, Stencil stencil = Stencil::Kept);
     ~RenderTexture() override;
 
     void begin();
@@ -58,7 +61,7 @@ public:
 
 protected:
     RenderTexture() = default;
-    bool initWithSize(int width, int height);
+    bool initWithSize(int width, int height, Stencil stencil = Stencil::Kept);
 
 private:
     struct SavedState {
