@@ -132,18 +132,29 @@ void AnimatePacker::loadAnimations(const char* path)
         animates[def.name] = def;
     pathToPlistsMap[path] = delegator.plists;
     pathToNameMap[path] = names;
+    ++pathToLoadCount[path];
 }
 
 void AnimatePacker::freeAnimations(const char* path)
 {
     if (!path)
         return;
+    auto loads = pathToLoadCount.find(path);
+    if (loads == pathToLoadCount.end())
+        return;
+    // Each load added the atlases once more; the animations go with the last load's undoing.
+    bool last = --loads->second == 0;
+    if (last)
+        pathToLoadCount.erase(loads);
     std::string folder = folderOf(ve::FileUtils::getInstance()->fullPathForFilename(path));
     if (auto it = pathToPlistsMap.find(path); it != pathToPlistsMap.end()) {
         for (const std::string& plist : it->second)
             ve::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(folder + plist);
-        pathToPlistsMap.erase(it);
+        if (last)
+            pathToPlistsMap.erase(it);
     }
+    if (!last)
+        return;
     if (auto it = pathToNameMap.find(path); it != pathToNameMap.end()) {
         for (const std::string& name : it->second) {
             ve::AnimationCache::getInstance()->removeAnimation(name);

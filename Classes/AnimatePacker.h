@@ -45,6 +45,8 @@ public:
 class AnimatePacker : public Singleton<AnimatePacker> {
 public:
     void loadAnimations(const char* path);
+    // Undoes one loadAnimations(path): a file loaded by two scenes at once (the old one still fading out)
+    // keeps its atlases and animations until both have freed it.
     void freeAnimations(const char* path);
 
     ve::Animate* getAnimate(const char* name);
@@ -61,4 +63,5 @@ private:
     std::map<std::string, AnimateS> animates;
     std::map<std::string, std::vector<std::string>> pathToPlistsMap;
     std::map<std::string, std::set<std::string>> pathToNameMap;
+    std::map<std::string, unsigned> pathToLoadCount;
 };

@@ -126,8 +126,8 @@ CateScene* CateScene::create()
 
 CateScene::CateScene()
 {
-    AnimatePacker::getInstance()->loadAnimations("cateScene/small/cateScene.xml");
-    AnimatePacker::getInstance()->loadAnimations("cateScene/big/cateScene.xml");
+    m_content.loadAnimations("cateScene/small/cateScene.xml");
+    m_content.loadAnimations("cateScene/big/cateScene.xml");
 }
 
 CateScene::~CateScene()

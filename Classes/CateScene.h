@@ -6,6 +6,7 @@
 // of the cake, so it moves, scales and is captured with it; the tools act on the newest entry only. The eat
 // button keeps a snapshot of the cake for the table.
 #include "ItemPicker.h"
+#include "SceneContent.h"
 
 #include "ve/math/Vec2.h"
 #include "ve/scene/Layer.h"
@@ -114,4 +115,6 @@ private:
     void cakeTouchMoved(ve::Vec2 location);
     void cakeTouchEnded();
     void dropPickedItem();
+
+    SceneContent m_content;
 };

@@ -95,8 +95,8 @@ EatScene* EatScene::create()
 
 EatScene::EatScene()
 {
-    ve::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("turkeyScene/turkey.plist");
-    AnimatePacker::getInstance()->loadAnimations("eatScene/eatSceneAni.xml");
+    m_content.addSpriteFrames("turkeyScene/turkey.plist");
+    m_content.loadAnimations("eatScene/eatSceneAni.xml");
 }
 
 EatScene::~EatScene()

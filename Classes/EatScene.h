@@ -2,6 +2,8 @@
 // The meal table: a dining room with three children, three cups and three plates. It serves whatever the
 // kitchens left in the game state, each dish inside an inverted clipping node so that taps can bite holes
 // into it; holding a cup drinks from it; empty plates and cups lead to the kitchens that fill them.
+#include "SceneContent.h"
+
 #include "ve/scene/Layer.h"
 
 #include <vector>
@@ -68,4 +70,6 @@ private:
     bool m_bDrinking[3] = {false, false, false};
     // A plate, a cup or home has started the fade away: nothing more bites or leads anywhere.
     bool m_bLeaving = false;
+
+    SceneContent m_content;
 };

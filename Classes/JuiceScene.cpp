@@ -147,7 +147,7 @@ JuiceScene* JuiceScene::create()
 JuiceScene::JuiceScene() : m_arrPickerItems(ve::Array::create())
 {
     m_arrPickerItems->retain();
-    AnimatePacker::getInstance()->loadAnimations("juiceScene/juiceSceneAni.xml");
+    m_content.loadAnimations("juiceScene/juiceSceneAni.xml");
 }
 
 JuiceScene::~JuiceScene()

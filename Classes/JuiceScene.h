@@ -8,6 +8,7 @@
 // The juicer's states: empty (lid open, power off, tap closed), loaded (pieces in the jar), spinning (power
 // on), standing (juice in the jar) and flowing (juice running into the cup, then empty again).
 #include "ItemPicker.h"
+#include "SceneContent.h"
 
 #include "ve/math/Vec2.h"
 #include "ve/scene/Layer.h"
@@ -113,4 +114,6 @@ private:
     void turnTap(unsigned state);
     // The most recently added fruit kind: the last of m_vecFruitKinds (which is not empty).
     int lastKind() const { return m_vecFruitKinds.back(); }
+
+    SceneContent m_content;
 };

@@ -100,9 +100,9 @@ PaiScene::PaiScene()
     m_pItemArray->retain();
     m_pToppingArray->retain();
     m_pCreamArray->retain();
-    ve::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("cateScene/big/bigGuoding.plist");
-    AnimatePacker::getInstance()->loadAnimations("paiScene/paiSceneAni.xml");
-    AnimatePacker::getInstance()->loadAnimations("animations/animations.xml");
+    m_content.addSpriteFrames("cateScene/big/bigGuoding.plist");
+    m_content.loadAnimations("paiScene/paiSceneAni.xml");
+    m_content.loadAnimations("animations/animations.xml");
 }
 
 PaiScene::~PaiScene()

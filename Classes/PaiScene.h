@@ -7,6 +7,7 @@
 // Moving on slides the finished step's node off to the left, builds the next step and drops the old node.
 #include "ItemPicker.h"
 #include "KitchenLayer.h"
+#include "SceneContent.h"
 
 #include "ve/math/Rect.h"
 #include "ve/math/Vec2.h"
@@ -102,4 +103,6 @@ private:
     void dropDragged(ve::Vec2 location, ve::Array* list, ve::Vec2 start);
     // The entry of `list` the touch picks up: the first (of the selected kind, strokes aside) under the point.
     void pickUp(ve::Array* list, ve::Vec2 location, ve::Vec2& start);
+
+    SceneContent m_content;
 };

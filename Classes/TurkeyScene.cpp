@@ -97,8 +97,8 @@ TurkeyScene::TurkeyScene()
     m_pItemArray->retain();
     m_pPanArray->retain();
     m_pTurkeyItems->retain();
-    AnimatePacker::getInstance()->loadAnimations("turkeyScene/turkeySceneAni.xml");
-    AnimatePacker::getInstance()->loadAnimations("animations/animations.xml");
+    m_content.loadAnimations("turkeyScene/turkeySceneAni.xml");
+    m_content.loadAnimations("animations/animations.xml");
 }
 
 TurkeyScene::~TurkeyScene()

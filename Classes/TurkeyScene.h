@@ -8,6 +8,7 @@
 // Moving on slides the finished step's node off to the left, then builds the next step.
 #include "ItemPicker.h"
 #include "KitchenLayer.h"
+#include "SceneContent.h"
 
 #include "ve/math/Vec2.h"
 
@@ -107,4 +108,6 @@ private:
     void initStepOne(ve::Node* next);
     void initStepTwo(ve::Node* next);
     void initStepThree(ve::Node* next);
+
+    SceneContent m_content;
 };

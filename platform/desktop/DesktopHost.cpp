@@ -13,6 +13,7 @@
 #include "ve/events/Touch.h"
 #include "ve/platform/Application.h"
 #include "ve/platform/FileUtils.h"
+#include "ve/platform/FreeMemory.h"
 #include "ve/platform/UserDefault.h"
 #include "ve/render/GL.h"
 #include "ve/render/Image.h"
@@ -114,6 +115,7 @@ DesktopHost::DesktopHost(HostOptions options)
 {
     VE_ASSERT(g_current == nullptr, "a second desktop host replaces the first");
     g_current = this;
+    mapLargeBlocksApart();
 }
 
 DesktopHost::~DesktopHost()

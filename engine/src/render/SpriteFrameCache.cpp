@@ -28,8 +28,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         VE_LOGE(kTag, "cannot find the atlas \"%s\"", plist.c_str());
         return false;
     }
-    if (m_mLoadedAtlases.count(fullPath))
+    if (auto loaded = m_mLoadedAtlases.find(fullPath); loaded != m_mLoadedAtlases.end()) {
+        ++loaded->second.adds;
         return true;
+    }
     AtlasFile atlas;
     if (!AtlasFile::read(fullPath, plist, atlas))
         return false;
@@ -47,7 +49,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
         }
     }
 
-    std::vector<std::string>& names = m_mLoadedAtlases[fullPath];
+    std::vector<std::string>& names = m_mLoadedAtlases[fullPath].frameNames;
     for (const AtlasFrameDef& def : atlas.frames) {
         SpriteFrame* frame = SpriteFrame::createWithTexture(sheet, def.rect, def.rotated, def.offset, def.originalSize);
         addSpriteFrame(frame, def.name);
@@ -65,9 +67,9 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist)
 {
     auto it = m_mLoadedAtlases.find(FileUtils::getInstance()->fullPathForFilename(plist));
-    if (it == m_mLoadedAtlases.end())
+    if (it == m_mLoadedAtlases.end() || --it->second.adds > 0)
         return;
-    std::vector<std::string> names = std::move(it->second);
+    std::vector<std::string> names = std::move(it->second.frameNames);
     m_mLoadedAtlases.erase(it);
     for (const std::string& name : names)
         removeSpriteFrameByName(name);

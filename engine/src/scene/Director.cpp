@@ -5,6 +5,7 @@
 #include "ve/base/AutoreleasePool.h"
 #include "ve/base/Scheduler.h"
 #include "ve/events/EventDispatcher.h"
+#include "ve/platform/FreeMemory.h"
 #include "ve/platform/GLView.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/TextureCache.h"
@@ -96,6 +97,15 @@ void Director::setNextScene()
     if (!nextIsTransition)
         next->onEnterTransitionDidFinish();
     safeRelease(old);
+    // A transition holds the old scene on; without one it goes now.
+    if (old && !nextIsTransition)
+        m_bSceneLeft = true;
+}
+
+void Director::releaseUnusedPictures()
+{
+    TextureCache::getInstance()->removeUnusedTextures();
+    returnFreeMemory();
 }
 
 void Director::finishTransition(Scene* inScene)
@@ -109,6 +119,7 @@ void Director::finishTransition(Scene* inScene)
         transition->onExit();
         transition->cleanup();
         transition->release();
+        m_bSceneLeft = true;
     }
 }
 
@@ -138,6 +149,11 @@ void Director::mainLoop(float dt)
         ++m_nTotalFrames;
     }
     AutoreleasePool::current().drain();
+    // After the drain: the last of a scene that left this frame may have been waiting in the pool.
+    if (m_bSceneLeft) {
+        m_bSceneLeft = false;
+        releaseUnusedPictures();
+    }
 }
 
 void Director::reset()
@@ -162,6 +178,7 @@ void Director::reset()
     m_bDisplayStats = false;
     m_bAnimating = true;
     m_bEndRequested = false;
+    m_bSceneLeft = false;
 }
 
 } // namespace ve

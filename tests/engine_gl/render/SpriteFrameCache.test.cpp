@@ -78,9 +78,13 @@ TEST_F(SpriteFrameCacheTest, AddsTheFramesOfAnAtlasBesideItsSheetAndRemovesThemA
     EXPECT_TRUE(b->isRotated());
     EXPECT_EQ(a->getName(), "a.png");
 
-    // Adding it again reads nothing and keeps the frames as they are.
+    // Adding it again reads nothing and keeps the frames as they are; the two adds take two removals (a scene
+    // fading out and the next one holding the same atlas).
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("ui/atlas.plist"));
     EXPECT_EQ(cache()->getSpriteFrameByName("a.png"), a);
+    cache()->removeSpriteFramesFromFile("ui/atlas.plist");
+    EXPECT_EQ(cache()->getSpriteFrameByName("a.png"), a);
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded("ui/atlas.plist"));
 
     // A frame added by hand under another name survives the atlas's removal.
     cache()->addSpriteFrame(SpriteFrame::createWithTexture(a->getTexture(), Rect(0, 8, 4, 4)), "extra.png");

@@ -260,6 +260,8 @@ TEST_F(AnimatePackerTest, LoadingTheSharedFileAgainRebuildsItsAnimations)
         ASSERT_NE(animate, nullptr);
         EXPECT_FLOAT_EQ(animate->getDuration(), door->getDuration());
     }
+    for (int kitchen = 0; kitchen < 2; ++kitchen)
+        packer()->freeAnimations("animations/animations.xml");
 }
 
 TEST_F(AnimatePackerTest, FreeingAFileRemovesOnlyWhatItLoaded)
@@ -280,6 +282,21 @@ TEST_F(AnimatePackerTest, FreeingAFileRemovesOnlyWhatItLoaded)
     // A freed file loads again as new.
     packer()->loadAnimations(m_strFileA.c_str());
     EXPECT_EQ(framesOf("alpha"), (std::vector<std::string>{"a1.png", "a2.png"}));
+}
+
+TEST_F(AnimatePackerTest, AFileLoadedTwiceStaysUntilFreedTwice)
+{
+    // The scene fading out and the one fading in both hold it.
+    const std::string body = "  <plist>a.plist</plist>\n" + animation("alpha", "0.1", {"a1.png", "a2.png"});
+    load(m_strFileA, body);
+    load(m_strFileA, body);
+    packer()->freeAnimations(m_strFileA.c_str());
+    EXPECT_NE(packer()->getAnimate("alpha"), nullptr);
+    EXPECT_NE(ve::SpriteFrameCache::getInstance()->getSpriteFrameByName("a1.png"), nullptr);
+
+    packer()->freeAnimations(m_strFileA.c_str());
+    EXPECT_EQ(packer()->getAnimate("alpha"), nullptr);
+    EXPECT_EQ(ve::SpriteFrameCache::getInstance()->getSpriteFrameByName("a1.png"), nullptr);
 }
 
 TEST_F(AnimatePackerTest, CreateSequenceChainsActionsLeftToRight)

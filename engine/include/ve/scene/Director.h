@@ -71,6 +71,8 @@ public:
 private:
     Director();
     void setNextScene();
+    // Once a scene has gone: the textures nothing draws any more leave the cache, and their memory the heap.
+    void releaseUnusedPictures();
 
     std::unique_ptr<Scheduler> m_pScheduler;
     std::unique_ptr<ActionManager> m_pActionManager;
@@ -85,6 +87,7 @@ private:
     bool m_bDisplayStats = false;
     bool m_bAnimating = true;
     bool m_bEndRequested = false;
+    bool m_bSceneLeft = false; // a scene went this frame: its pictures are released after the drain
 };
 
 } // namespace ve

@@ -1,0 +1,13 @@
+#pragma once
+// Keeping the process no larger than what it holds. Pictures, their decoded pixels and the driver's copies of
+// them are megabytes each and come and go with the scenes; the C library would otherwise keep the memory of
+// freed blocks for reuse, so that the process stayed as large as the most it ever held at once.
+namespace ve {
+
+// Serves every block of a picture's size from its own mapping, given back to the system when it is freed.
+// Once, at start-up, before any picture is loaded.
+void mapLargeBlocksApart();
+// Hands the heap's free pages back to the system; the director calls it once a scene has gone.
+void returnFreeMemory();
+
+} // namespace ve
