@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace ve {
 
@@ -17,20 +18,6 @@ constexpr const char* kTag = "render";
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The vertices of `count` quads taken to world space by `t`.
-void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const AffineTransform& t,
-                       std::vector<V2F_C4B_T2F>& out)
-{
-    std::size_t first = out.size();
-    out.resize(first + count);
-    V2F_C4B_T2F* o = out.data() + first;
-    for (std::size_t i = 0; i < count; ++i) {
-        o[i].vertices = t.apply(in[i].vertices);
-        o[i].colors = in[i].colors;
-        o[i].texCoords = in[i].texCoords;
-    }
 }
 
 bool outside(const V2F_C4B_T2F* q, const Rect& r)
@@ -60,7 +47,7 @@ std::vector<Renderer*>& liveRenderers()
 Renderer::Renderer() : m_vQueues(1), m_vOpenGroups{0}, m_vCulls(1)
 {
     // A busy frame's worth, so that the first frames do not grow the buffer step by step.
-    m_vVertices.reserve(4096 * 4);
+    reserveVertices(4096 * 4);
     for (GLProgram::Type type : {GLProgram::Type::PositionTextureColor, GLProgram::Type::PositionColor,
                                  GLProgram::Type::PositionTextureColorAlphaTest})
         m_vPrograms.emplace_back(GLProgram::create(type));
@@ -97,22 +84,30 @@ void Renderer::clearCullRect()
     m_vCulls.back() = {};
 }
 
-std::size_t Renderer::cullLastQuads(std::size_t count)
+void Renderer::growVertices(std::size_t needed)
 {
+    std::size_t capacity = std::max(needed, m_nVertexCapacity * 2);
+    auto grown = std::make_unique<V2F_C4B_T2F[]>(capacity);
+    std::copy_n(m_pVertices.get(), m_nVertices, grown.get());
+    m_pVertices = std::move(grown);
+    m_nVertexCapacity = capacity;
+}
+
+std::size_t Renderer::appendQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count, const AffineTransform* transform)
+{
+    reserveVertices(count * 4);
     const Cull& cull = m_vCulls.back();
-    if (!cull.on)
-        return count;
-    std::size_t first = m_vVertices.size() - count * 4;
+    V2F_C4B_T2F* out = m_pVertices.get() + m_nVertices;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        V2F_C4B_T2F* quad = &m_vVertices[first + i * 4];
-        if (outside(quad, cull.rect))
-            continue;
-        if (kept != i)
-            std::copy_n(quad, 4, &m_vVertices[first + kept * 4]);
-        ++kept;
+        const V2F_C4B_T2F* in = &quads[i].bl;
+        V2F_C4B_T2F* o = out + kept * 4;
+        for (int k = 0; k < 4; ++k)
+            o[k] = {transform ? transform->apply(in[k].vertices) : in[k].vertices, in[k].colors, in[k].texCoords};
+        if (!cull.on || !outside(o, cull.rect))
+            ++kept;
     }
-    m_vVertices.resize(first + kept * 4);
+    m_nVertices += kept * 4;
     m_stats.culledQuads += static_cast<unsigned>(count - kept);
     return kept;
 }
@@ -127,19 +122,14 @@ void Renderer::addCommand(const QuadCommand& command)
     }
     if (!command.quads || command.quadCount == 0)
         return;
+    std::size_t first = m_nVertices / 4;
+    std::size_t count = appendQuads(command.quads, command.quadCount, command.modelView);
+    if (count == 0)
+        return;
     GLProgram* program = command.program;
     if (!program)
         program =
             getProgram(command.textureId ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
-    std::size_t first = m_vVertices.size() / 4;
-    const V2F_C4B_T2F* in = &command.quads[0].bl;
-    if (command.modelView)
-        appendTransformed(in, command.quadCount * 4, *command.modelView, m_vVertices);
-    else
-        m_vVertices.insert(m_vVertices.end(), in, in + command.quadCount * 4);
-    std::size_t count = cullLastQuads(command.quadCount);
-    if (count == 0)
-        return;
     std::vector<Entry>& queue = currentQueue();
     Entry* last = queue.empty() ? nullptr : &queue.back();
     if (last && last->kind == Entry::Kind::Quads && last->texture == command.textureId && last->program == program &&
@@ -198,7 +188,7 @@ void Renderer::forgetCommands()
     m_nQueuesUsed = 1;
     m_vOpenGroups.assign(1, 0);
     m_vCulls.assign(1, {});
-    m_vVertices.clear();
+    m_nVertices = 0;
     m_vCustom.clear();
 }
 
@@ -309,10 +299,10 @@ void Renderer::render()
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
         m_bBatchStateValid = false;
-        if (!m_vVertices.empty()) {
+        if (m_nVertices > 0) {
             glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vVertices.size() * sizeof(V2F_C4B_T2F)),
-                         m_vVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_nVertices * sizeof(V2F_C4B_T2F)), m_pVertices.get(),
+                         GL_STREAM_DRAW);
         }
         runQueue(0);
         VE_CHECK_GL("the frame");

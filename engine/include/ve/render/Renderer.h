@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ve {
@@ -111,8 +112,16 @@ private:
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
     void forgetCommands();
-    // Drops the quads of the last `count` in m_vVertices that the cull rectangle leaves out; how many remain.
-    std::size_t cullLastQuads(std::size_t count);
+    // Room for `more` vertices after the ones collected.
+    void reserveVertices(std::size_t more)
+    {
+        if (m_nVertices + more > m_nVertexCapacity)
+            growVertices(m_nVertices + more);
+    }
+    void growVertices(std::size_t needed);
+    // Writes the quads in world space after the collected vertices, through `transform` unless it is null, and
+    // keeps those the cull rectangle does not leave out; how many.
+    std::size_t appendQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count, const AffineTransform* transform);
     bool prepareGL();
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
@@ -122,7 +131,10 @@ private:
     std::size_t m_nQueuesUsed = 1;
     std::vector<std::size_t> m_vOpenGroups;
     std::vector<Cull> m_vCulls; // one for each open group
-    std::vector<V2F_C4B_T2F> m_vVertices;
+    // The frame's vertices, written in place; the storage grows and is kept from frame to frame.
+    std::unique_ptr<V2F_C4B_T2F[]> m_pVertices;
+    std::size_t m_nVertices = 0;
+    std::size_t m_nVertexCapacity = 0;
     std::vector<std::function<void()>> m_vCustom;
 
     std::vector<RefPtr<GLProgram>> m_vPrograms;

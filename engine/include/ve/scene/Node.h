@@ -256,6 +256,7 @@ private:
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
+    void visitChild(Renderer& renderer, std::size_t i, bool dirty);
 
     // What moving, visiting and drawing touch every frame comes first, so that it shares the object's first
     // cache lines with the vtable pointer: a frame of many moving nodes is bound by those lines.
