@@ -26,7 +26,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 namespace ve {
@@ -100,6 +99,14 @@ private:
         bool on = false;
         Rect rect;
     };
+    // Where quads lie, in the coordinates of their queue; everywhere when nobody measured (no cull rectangle).
+    struct Bounds {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool everywhere = false;
+        bool empty = true;
+        void add(const Bounds& other);
+        bool overlaps(const Bounds& other) const;
+    };
     struct Entry {
         enum class Kind : unsigned char { Quads, Custom, Group };
         Kind kind;
@@ -108,20 +115,17 @@ private:
         BlendFunc blend;
         std::size_t first = 0; // quads: first quad; custom: index of the function; group: index of the queue
         std::size_t count = 0;
+        Bounds bounds; // quads only
     };
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
     void forgetCommands();
-    // Room for `more` vertices after the ones collected.
-    void reserveVertices(std::size_t more)
-    {
-        if (m_nVertices + more > m_nVertexCapacity)
-            growVertices(m_nVertices + more);
-    }
-    void growVertices(std::size_t needed);
-    // Writes the quads in world space after the collected vertices, through `transform` unless it is null, and
-    // keeps those the cull rectangle does not leave out; how many.
-    std::size_t appendQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count, const AffineTransform* transform);
+    // Drops the quads of the last `count` in m_vVertices that the cull rectangle leaves out; how many remain,
+    // and where they lie.
+    std::size_t cullLastQuads(std::size_t count, Bounds& bounds);
+    // Moves the last `count` quads into an earlier batch of the same state when none of the batches after it
+    // reaches where they lie; false when there is none.
+    bool joinEarlierBatch(const Entry& quads);
     bool prepareGL();
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
@@ -131,10 +135,7 @@ private:
     std::size_t m_nQueuesUsed = 1;
     std::vector<std::size_t> m_vOpenGroups;
     std::vector<Cull> m_vCulls; // one for each open group
-    // The frame's vertices, written in place; the storage grows and is kept from frame to frame.
-    std::unique_ptr<V2F_C4B_T2F[]> m_pVertices;
-    std::size_t m_nVertices = 0;
-    std::size_t m_nVertexCapacity = 0;
+    std::vector<V2F_C4B_T2F> m_vVertices;
     std::vector<std::function<void()>> m_vCustom;
 
     std::vector<RefPtr<GLProgram>> m_vPrograms;
