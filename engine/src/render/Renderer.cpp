@@ -19,16 +19,15 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The vertices of `count` quads taken to world space by the 2-D part of `m` (drawing is flat: z stays 0).
-void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const Mat4& m, std::vector<V2F_C4B_T2F>& out)
+// The vertices of `count` quads taken to world space by `t`.
+void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const AffineTransform& t,
+                       std::vector<V2F_C4B_T2F>& out)
 {
     std::size_t first = out.size();
     out.resize(first + count);
     V2F_C4B_T2F* o = out.data() + first;
-    const float a = m.m[0], b = m.m[1], c = m.m[4], d = m.m[5], tx = m.m[12], ty = m.m[13];
     for (std::size_t i = 0; i < count; ++i) {
-        const Vec2 p = in[i].vertices;
-        o[i].vertices = {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+        o[i].vertices = t.apply(in[i].vertices);
         o[i].colors = in[i].colors;
         o[i].texCoords = in[i].texCoords;
     }

@@ -23,7 +23,7 @@ public:
         node->m_fn = std::move(fn);
         return node;
     }
-    void draw(Renderer& renderer, const Mat4&) override { renderer.addCommand(CustomCommand{m_fn}); }
+    void draw(Renderer& renderer, const AffineTransform&) override { renderer.addCommand(CustomCommand{m_fn}); }
 
 private:
     std::function<void()> m_fn;
@@ -33,7 +33,7 @@ private:
 class GroupNode : public Node {
 public:
     static GroupNode* create() { return finishCreate(new GroupNode()); }
-    void visit(Renderer& renderer, const Mat4& parent, bool dirty) override
+    void visit(Renderer& renderer, const AffineTransform& parent, bool dirty) override
     {
         renderer.pushGroup();
         Node::visit(renderer, parent, dirty);
