@@ -21,7 +21,9 @@ ve::Sprite* cutOut(ve::RenderTexture* window, const ve::Rect& box)
 {
     const int width = static_cast<int>(std::ceil(box.size.width));
     const int height = static_cast<int>(std::ceil(box.size.height));
-    ve::RenderTexture* target = width >= 1 && height >= 1 ? ve::RenderTexture::create(width, height) : nullptr;
+    ve::RenderTexture* target = width >= 1 && height >= 1
+                                    ? ve::RenderTexture::create(width, height, ve::RenderTexture::Stencil::None)
+                                    : nullptr;
     if (!target || !target->getTexture())
         return nullptr;
     ve::Rect shown(0, 0, static_cast<float>(window->getPixelsWide()), static_cast<float>(window->getPixelsHigh()));
@@ -108,8 +110,10 @@ void shared::saveSpriteFromRenderTextureNode(ve::Node* node, NodeType type)
     if (!node)
         return;
     ve::Size win = ve::Director::getInstance()->getWinSize();
+    // The dishes hold no clipping, so the snapshot needs no stencil.
     ve::RenderTexture* window =
-        ve::RenderTexture::create(static_cast<int>(std::trunc(win.width)), static_cast<int>(std::trunc(win.height)));
+        ve::RenderTexture::create(static_cast<int>(std::trunc(win.width)), static_cast<int>(std::trunc(win.height)),
+                                  ve::RenderTexture::Stencil::None);
     if (!window)
         return;
     window->setPosition(0, 0);

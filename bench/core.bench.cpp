@@ -147,7 +147,7 @@ void BM_TransformPass(benchmark::State& state)
         state.PauseTiming();
         director->getScheduler()->update(kFrame);
         state.ResumeTiming();
-        scene->visit(*director->getRenderer(), Mat4::identity(), false);
+        scene->visit(*director->getRenderer(), AffineTransform::identity(), false);
     }
     director->reset();
 }

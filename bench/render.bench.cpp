@@ -97,7 +97,7 @@ public:
         double start = threadSeconds();
         moveSprites();
         renderer->beginFrame();
-        Director::getInstance()->getRunningScene()->visit(*renderer, Mat4::identity(), false);
+        Director::getInstance()->getRunningScene()->visit(*renderer, AffineTransform::identity(), false);
         double seconds = threadSeconds() - start;
         renderer->render();
         glFinish();

@@ -316,7 +316,7 @@ void ScrollViewS::removeAllChildrenWithCleanup(bool cleanup)
     Layer::removeAllChildrenWithCleanup(cleanup);
 }
 
-void ScrollViewS::visit(ve::Renderer& renderer, const ve::Mat4& parentTransform, bool parentDirty)
+void ScrollViewS::visit(ve::Renderer& renderer, const ve::AffineTransform& parentTransform, bool parentDirty)
 {
     if (!isVisible())
         return;

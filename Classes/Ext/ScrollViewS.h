@@ -84,7 +84,7 @@ public:
     // use.
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
-    void visit(ve::Renderer& renderer, const ve::Mat4& parentTransform, bool parentDirty) override;
+    void visit(ve::Renderer& renderer, const ve::AffineTransform& parentTransform, bool parentDirty) override;
 
     bool onTouchBegan(ve::Touch* touch, ve::Event* event) override;
     void onTouchMoved(ve::Touch* touch, ve::Event* event) override;

@@ -640,7 +640,7 @@ bool DesktopHost::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& h
         Renderer* renderer = director->getRenderer();
         renderer->beginFrame();
         if (Scene* scene = director->getRunningScene())
-            scene->visit(*renderer, Mat4::identity(), false);
+            scene->visit(*renderer, AffineTransform::identity(), false);
         renderer->render();
         if (director->isDisplayStats() && m_pStatsDisplay)
             m_pStatsDisplay->draw(*renderer, *view);

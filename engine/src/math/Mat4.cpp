@@ -57,18 +57,6 @@ Mat4 Mat4::operator*(const Mat4& o) const
     return r;
 }
 
-Mat4 Mat4::multiplyAffine(const AffineTransform& t) const
-{
-    Mat4 r;
-    for (int row = 0; row < 4; ++row) {
-        r.m[row] = t.a * m[row] + t.b * m[4 + row];
-        r.m[4 + row] = t.c * m[row] + t.d * m[4 + row];
-        r.m[8 + row] = m[8 + row];
-        r.m[12 + row] = t.tx * m[row] + t.ty * m[4 + row] + m[12 + row];
-    }
-    return r;
-}
-
 bool Mat4::operator==(const Mat4& o) const
 {
     for (int i = 0; i < 16; ++i)

@@ -109,7 +109,7 @@ void ClippingNode::applyAlphaTest(Node* node)
         applyAlphaTest(child);
 }
 
-void ClippingNode::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty)
 {
     if (!isVisible())
         return;
@@ -121,8 +121,7 @@ void ClippingNode::visit(Renderer& renderer, const Mat4& parentTransform, bool p
     applyAlphaTest(m_pStencil);
     renderer.pushGroup();
     renderer.addCommand(CustomCommand{[this, inverted = m_bInverted]() { onBeforeStencil(inverted); }});
-    Mat4 transform = parentTransform * Mat4::fromAffine(getNodeToParentTransform());
-    m_pStencil->visit(renderer, transform, true);
+    m_pStencil->visit(renderer, parentTransform.concat(getNodeToParentTransform()), true);
     renderer.addCommand(CustomCommand{[this]() { onAfterStencil(); }});
     Node::visit(renderer, parentTransform, parentDirty);
     renderer.addCommand(CustomCommand{[this]() { onAfterContent(); }});

@@ -2,11 +2,18 @@
 
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace ve {
 
 namespace {
 // Two are enough to keep ahead of a fade's first half; more would only crowd a phone's cores.
 constexpr unsigned kWorkers = 2;
+// Decoding is background work: on busy processors the main thread's frames go first.
+constexpr int kWorkerNiceness = 10;
 } // namespace
 
 bool DecodeJob::isDone() const
@@ -47,6 +54,9 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(std::vector<unsigned char> bytes
 
 void ImageDecoder::work()
 {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+#endif
     for (;;) {
         std::shared_ptr<DecodeJob> job;
         {

@@ -171,7 +171,7 @@ void ProgressTimer::buildRadial()
     }
 }
 
-void ProgressTimer::draw(Renderer& renderer, const Mat4& transform)
+void ProgressTimer::draw(Renderer& renderer, const AffineTransform& transform)
 {
     Texture2D* texture = m_pSprite ? m_pSprite->getTexture() : nullptr;
     GLuint name = texture ? texture->getName() : 0;

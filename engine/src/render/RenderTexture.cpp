@@ -248,7 +248,7 @@ bool RenderTexture::saveToFile(const std::string& path) const
     return Image::saveToPNG(full, pixels.data(), m_nWidth, m_nHeight, true, true);
 }
 
-void RenderTexture::draw(Renderer& renderer, const Mat4& transform)
+void RenderTexture::draw(Renderer& renderer, const AffineTransform& transform)
 {
     if (m_pTexture)
         m_pSprite->visit(renderer, transform, true);

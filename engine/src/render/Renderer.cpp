@@ -19,33 +19,23 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The vertices of `count` quads taken to world space by the 2-D part of `m` (drawing is flat: z stays 0).
-void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const Mat4& m, std::vector<V2F_C4B_T2F>& out)
+// The vertices of `count` quads taken to world space by `t`.
+void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const AffineTransform& t,
+                       std::vector<V2F_C4B_T2F>& out)
 {
     std::size_t first = out.size();
     out.resize(first + count);
     V2F_C4B_T2F* o = out.data() + first;
-    const float a = m.m[0], b = m.m[1], c = m.m[4], d = m.m[5], tx = m.m[12], ty = m.m[13];
     for (std::size_t i = 0; i < count; ++i) {
-        const Vec2 p = in[i].vertices;
-        o[i].vertices = {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+        o[i].vertices = t.apply(in[i].vertices);
         o[i].colors = in[i].colors;
         o[i].texCoords = in[i].texCoords;
     }
 }
 
-bool outside(const V2F_C4B_T2F* q, const Rect& r)
-{
-    float minX = q[0].vertices.x, maxX = minX, minY = q[0].vertices.y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, q[i].vertices.x);
-        maxX = std::max(maxX, q[i].vertices.x);
-        minY = std::min(minY, q[i].vertices.y);
-        maxY = std::max(maxY, q[i].vertices.y);
-    }
-    return maxX < r.origin.x || minX > r.origin.x + r.size.width || maxY < r.origin.y ||
-           minY > r.origin.y + r.size.height;
-}
+// How many batches back, and past how many quads, a quad may look for a batch to join.
+constexpr std::size_t kJoinLookBack = 8;
+constexpr std::size_t kJoinMaxPassedQuads = 64;
 
 } // namespace
 
@@ -98,23 +88,66 @@ void Renderer::clearCullRect()
     m_vCulls.back() = {};
 }
 
-std::size_t Renderer::cullLastQuads(std::size_t count)
+void Renderer::Bounds::add(const Bounds& other)
+{
+    everywhere = everywhere || other.everywhere;
+    if (other.empty)
+        return;
+    if (empty) {
+        minX = other.minX, minY = other.minY, maxX = other.maxX, maxY = other.maxY;
+        empty = false;
+        return;
+    }
+    minX = std::min(minX, other.minX);
+    minY = std::min(minY, other.minY);
+    maxX = std::max(maxX, other.maxX);
+    maxY = std::max(maxY, other.maxY);
+}
+
+bool Renderer::Bounds::overlaps(const Bounds& other) const
+{
+    // Touching counts: no pixel is then drawn in another order than the quads were given.
+    if (everywhere || other.everywhere)
+        return true;
+    return !empty && !other.empty && minX <= other.maxX && other.minX <= maxX && minY <= other.maxY &&
+           other.minY <= maxY;
+}
+
+std::size_t Renderer::cullLastQuads(std::size_t count, Bounds& bounds)
 {
     const Cull& cull = m_vCulls.back();
-    if (!cull.on)
+    if (!cull.on) {
+        bounds.everywhere = true;
         return count;
+    }
+    const float left = cull.rect.origin.x, right = left + cull.rect.size.width;
+    const float bottom = cull.rect.origin.y, top = bottom + cull.rect.size.height;
+    float minX = right, minY = top, maxX = left, maxY = bottom; // of the quads kept
     std::size_t first = m_vVertices.size() - count * 4;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         V2F_C4B_T2F* quad = &m_vVertices[first + i * 4];
-        if (outside(quad, cull.rect))
+        float x0 = quad[0].vertices.x, x1 = x0, y0 = quad[0].vertices.y, y1 = y0;
+        for (int v = 1; v < 4; ++v) {
+            x0 = std::min(x0, quad[v].vertices.x);
+            x1 = std::max(x1, quad[v].vertices.x);
+            y0 = std::min(y0, quad[v].vertices.y);
+            y1 = std::max(y1, quad[v].vertices.y);
+        }
+        if (x1 < left || x0 > right || y1 < bottom || y0 > top)
             continue;
+        minX = std::min(minX, x0);
+        minY = std::min(minY, y0);
+        maxX = std::max(maxX, x1);
+        maxY = std::max(maxY, y1);
         if (kept != i)
             std::copy_n(quad, 4, &m_vVertices[first + kept * 4]);
         ++kept;
     }
     m_vVertices.resize(first + kept * 4);
     m_stats.culledQuads += static_cast<unsigned>(count - kept);
+    if (kept > 0)
+        bounds.add({minX, minY, maxX, maxY, false, false});
     return kept;
 }
 
@@ -138,18 +171,41 @@ void Renderer::addCommand(const QuadCommand& command)
         appendTransformed(in, command.quadCount * 4, *command.modelView, m_vVertices);
     else
         m_vVertices.insert(m_vVertices.end(), in, in + command.quadCount * 4);
-    std::size_t count = cullLastQuads(command.quadCount);
+    Bounds bounds;
+    std::size_t count = cullLastQuads(command.quadCount, bounds);
     if (count == 0)
         return;
+    Entry quads{Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, count, bounds};
+    if (joinEarlierBatch(quads))
+        return;
+    program->retain();
+    currentQueue().push_back(quads);
+}
+
+bool Renderer::joinEarlierBatch(const Entry& quads)
+{
+    // The order of quads matters only where they overlap: quads that reach none of the batches after an
+    // earlier one of the same texture, program and blending are drawn with it, which saves a draw call.
     std::vector<Entry>& queue = currentQueue();
-    Entry* last = queue.empty() ? nullptr : &queue.back();
-    if (last && last->kind == Entry::Kind::Quads && last->texture == command.textureId && last->program == program &&
-        last->blend == command.blendFunc && last->first + last->count == first) {
-        last->count += count;
-    } else {
-        program->retain();
-        queue.push_back({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, count});
+    std::size_t passed = 0; // quads of the batches after the one looked at
+    for (std::size_t i = queue.size(); i-- > 0 && queue.size() - i <= kJoinLookBack;) {
+        Entry& earlier = queue[i];
+        if (earlier.kind != Entry::Kind::Quads || earlier.first + earlier.count + passed != quads.first)
+            return false; // another kind of command, or another queue's quads in between
+        if (earlier.texture == quads.texture && earlier.program == quads.program && earlier.blend == quads.blend) {
+            auto at = [this](std::size_t quad) { return m_vVertices.begin() + static_cast<std::ptrdiff_t>(quad * 4); };
+            std::rotate(at(earlier.first + earlier.count), at(quads.first), at(quads.first + quads.count));
+            for (std::size_t j = i + 1; j < queue.size(); ++j)
+                queue[j].first += quads.count;
+            earlier.count += quads.count;
+            earlier.bounds.add(quads.bounds);
+            return true;
+        }
+        passed += earlier.count;
+        if (earlier.bounds.overlaps(quads.bounds) || passed > kJoinMaxPassedQuads)
+            return false;
     }
+    return false;
 }
 
 void Renderer::addCommand(CustomCommand command)
@@ -160,7 +216,7 @@ void Renderer::addCommand(CustomCommand command)
     }
     if (!command.func)
         return;
-    currentQueue().push_back({Entry::Kind::Custom, 0, nullptr, {}, m_vCustom.size(), 0});
+    currentQueue().push_back({Entry::Kind::Custom, 0, nullptr, {}, m_vCustom.size(), 0, {}});
     m_vCustom.push_back(std::move(command.func));
 }
 
@@ -173,7 +229,7 @@ void Renderer::pushGroup()
     std::size_t queue = m_nQueuesUsed++;
     if (m_vQueues.size() < m_nQueuesUsed)
         m_vQueues.emplace_back();
-    currentQueue().push_back({Entry::Kind::Group, 0, nullptr, {}, queue, 0});
+    currentQueue().push_back({Entry::Kind::Group, 0, nullptr, {}, queue, 0, {}});
     m_vOpenGroups.push_back(queue);
     m_vCulls.push_back(m_vCulls.back());
 }

@@ -308,16 +308,16 @@ void Sprite::updateQuad()
     const Size& box = getContentSize();
     float x0 = m_ptOffsetPosition.x, y0 = m_ptOffsetPosition.y;
     float x1 = x0 + m_rcRect.size.width, y1 = y0 + m_rcRect.size.height;
-    m_quad.bl.vertices = {x0, y0};
-    m_quad.br.vertices = {x1, y0};
-    m_quad.tl.vertices = {x0, y1};
-    m_quad.tr.vertices = {x1, y1};
-    for (V2F_C4B_T2F* v : {&m_quad.bl, &m_quad.br, &m_quad.tl, &m_quad.tr}) {
-        if (m_bFlippedX)
-            v->vertices.x = box.width - v->vertices.x;
-        if (m_bFlippedY)
-            v->vertices.y = box.height - v->vertices.y;
+    if (m_bFlippedX) {
+        x0 = box.width - x0;
+        x1 = box.width - x1;
     }
+    if (m_bFlippedY) {
+        y0 = box.height - y0;
+        y1 = box.height - y1;
+    }
+    m_ptQuadBottomLeft = {x0, y0};
+    m_ptQuadTopRight = {x1, y1};
 
     // Texture coordinates: t grows with the texture's rows, and the first row is the picture's top.
     float wide = m_pTexture ? static_cast<float>(m_pTexture->getPixelsWide()) : 1;
@@ -344,13 +344,30 @@ void Sprite::updateQuad()
         vertexColor(getDisplayedColor(), getDisplayedOpacity(), !m_pTexture || m_pTexture->hasPremultipliedAlpha());
     m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
     m_bDirty = false;
+    m_bQuadPlaced = false;
 }
 
-const V2F_C4B_T2F_Quad& Sprite::getQuad()
+void Sprite::placeQuad(const AffineTransform& transform)
+{
+    const Vec2 bl = m_ptQuadBottomLeft, tr = m_ptQuadTopRight;
+    m_quad.bl.vertices = transform.apply(bl);
+    m_quad.br.vertices = transform.apply(Vec2{tr.x, bl.y});
+    m_quad.tl.vertices = transform.apply(Vec2{bl.x, tr.y});
+    m_quad.tr.vertices = transform.apply(tr);
+    m_bQuadPlaced = true;
+}
+
+V2F_C4B_T2F_Quad Sprite::getQuad()
 {
     if (isDirty())
         updateQuad();
-    return m_quad;
+    V2F_C4B_T2F_Quad quad = m_quad;
+    const Vec2 bl = m_ptQuadBottomLeft, tr = m_ptQuadTopRight;
+    quad.bl.vertices = bl;
+    quad.br.vertices = {tr.x, bl.y};
+    quad.tl.vertices = {bl.x, tr.y};
+    quad.tr.vertices = tr;
+    return quad;
 }
 
 void Sprite::onDisplayedColorChanged()
@@ -358,14 +375,18 @@ void Sprite::onDisplayedColorChanged()
     m_bDirty = true;
 }
 
-void Sprite::draw(Renderer& renderer, const Mat4& transform)
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
 {
     GLuint name = m_pTexture ? m_pTexture->getName() : 0;
     if (!name)
         return;
     if (isDirty())
         updateQuad();
-    renderer.addCommand(QuadCommand{name, m_pProgram, m_blendFunc, &m_quad, 1, &transform});
+    if (!m_bQuadPlaced || isModelViewChanged()) {
+        placeQuad(transform);
+        clearModelViewChanged();
+    }
+    renderer.addCommand(QuadCommand{name, m_pProgram, m_blendFunc, &m_quad, 1, nullptr});
 }
 
 } // namespace ve

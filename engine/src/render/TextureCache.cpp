@@ -108,6 +108,14 @@ void TextureCache::removeTextureForKey(const std::string& key)
 
 void TextureCache::removeUnusedTextures()
 {
+    // A picture still decoding or going up in strips is held by that list too; nothing else wanting it, its
+    // upload stops here.
+    auto unwanted = [this](const RefPtr<Texture2D>& texture) {
+        auto it = m_mTextures.find(texture->getPath());
+        bool cached = it != m_mTextures.end() && it->second == texture.get();
+        return texture->getReferenceCount() == (cached ? 2u : 1u);
+    };
+    m_vDecoding.erase(std::remove_if(m_vDecoding.begin(), m_vDecoding.end(), unwanted), m_vDecoding.end());
     for (auto it = m_mTextures.begin(); it != m_mTextures.end();) {
         if (it->second->getReferenceCount() == 1) {
             it->second->release();

@@ -144,7 +144,7 @@ void Director::mainLoop(float dt)
         if (Size win = getWinSize(); win.width > 0 && win.height > 0)
             m_pRenderer->setCullRect({Vec2{}, win});
         if (m_pRunningScene)
-            m_pRunningScene->visit(*m_pRenderer, Mat4::identity(), false);
+            m_pRunningScene->visit(*m_pRenderer, AffineTransform::identity(), false);
         m_pRenderer->render();
         ++m_nTotalFrames;
     }

@@ -80,7 +80,7 @@ void LayerColor::updateQuad()
     m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
 }
 
-void LayerColor::draw(Renderer& renderer, const Mat4& transform)
+void LayerColor::draw(Renderer& renderer, const AffineTransform& transform)
 {
     if (m_quad.bl.colors.a == 0)
         return;

@@ -24,6 +24,10 @@ static_assert(Node::kRepeatForever == Scheduler::kRepeatForever);
 namespace {
 std::uint64_t g_nextArrival = 0;
 std::uint64_t g_treeRevision = 0;
+// How far ahead among its siblings a visit asks for a node's memory, and how much of it: a sprite's fields that
+// drawing reads end within its first 384 bytes.
+constexpr std::size_t kVisitAhead = 4;
+constexpr std::size_t kVisitPrefetchBytes = 384;
 
 Scheduler* scheduler()
 {
@@ -608,32 +612,48 @@ void Node::unscheduleAllCallbacks()
 
 // Drawing -----------------------------------------------------------------------------------------------
 
-void Node::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty)
 {
     if (!m_bVisible)
         return;
     bool dirty = parentDirty || m_bTransformUpdated;
     if (dirty) {
-        m_matModelView = parentTransform.multiplyAffine(getNodeToParentTransform());
+        m_modelView = parentTransform.concat(getNodeToParentTransform());
         m_bTransformUpdated = false;
+        m_bModelViewChanged = true;
     }
-    sortAllChildren();
+    if (m_bReorderChildDirty)
+        sortAllChildren();
+    // Read afresh for every child: a child's visit may change this node's children.
     const auto& children = m_vChildren.data();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->m_nLocalZOrder < 0; ++i)
-        children[i]->visit(renderer, m_matModelView, dirty);
-    draw(renderer, m_matModelView);
+        visitChild(renderer, i, dirty);
+    draw(renderer, m_modelView);
     for (; i < children.size(); ++i)
-        children[i]->visit(renderer, m_matModelView, dirty);
+        visitChild(renderer, i, dirty);
+}
+
+void Node::visitChild(Renderer& renderer, std::size_t i, bool dirty)
+{
+    // A scene of many small nodes is bound by fetching them from memory: ask for a sibling a few places on while
+    // this one is visited.
+    const auto& children = m_vChildren.data();
+    if (i + kVisitAhead < children.size()) {
+        const char* ahead = reinterpret_cast<const char*>(children[i + kVisitAhead]);
+        for (std::size_t offset = 0; offset < kVisitPrefetchBytes; offset += 64)
+            __builtin_prefetch(ahead + offset);
+    }
+    children[i]->visit(renderer, m_modelView, dirty);
 }
 
 void Node::visit()
 {
-    visit(*Director::getInstance()->getRenderer(), Mat4::identity(), true);
+    visit(*Director::getInstance()->getRenderer(), AffineTransform::identity(), true);
     m_bTransformUpdated = true;
 }
 
-void Node::draw(Renderer&, const Mat4&) {}
+void Node::draw(Renderer&, const AffineTransform&) {}
 
 std::string Node::getTypeName() const
 {

@@ -39,7 +39,7 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
     return true;
 }
 
-void TransitionFade::drawTransition(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+void TransitionFade::drawTransition(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty)
 {
     bool firstHalf = m_fProgress < 0.5f;
     Scene* shown = firstHalf ? m_pOutScene : m_pInScene;

@@ -95,12 +95,12 @@ void TransitionScene::cleanup()
         m_pOutScene->cleanup();
 }
 
-void TransitionScene::visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty)
 {
     drawTransition(renderer, parentTransform, parentDirty);
 }
 
-void TransitionScene::drawTransition(Renderer& renderer, const Mat4& parentTransform, bool parentDirty)
+void TransitionScene::drawTransition(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty)
 {
     if (m_fProgress < kInSceneShownAt && m_pOutScene)
         m_pOutScene->visit(renderer, parentTransform, parentDirty);

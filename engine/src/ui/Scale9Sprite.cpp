@@ -143,7 +143,7 @@ V2F_C4B_T2F Scale9Sprite::vertexAt(Vec2 position, Vec2 f, const Color4B& color) 
     return v;
 }
 
-void Scale9Sprite::draw(Renderer& renderer, const Mat4& transform)
+void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& transform)
 {
     Texture2D* texture = m_pSprite->getTexture();
     GLuint name = texture ? texture->getName() : 0;

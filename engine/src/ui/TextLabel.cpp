@@ -214,7 +214,7 @@ void TextLabel::updateQuad()
     m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
 }
 
-void TextLabel::draw(Renderer& renderer, const Mat4& transform)
+void TextLabel::draw(Renderer& renderer, const AffineTransform& transform)
 {
     if (getDisplayedOpacity() == 0 || !ensureTexture())
         return;

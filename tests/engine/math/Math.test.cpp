@@ -108,12 +108,3 @@ TEST(Mat4Test, StorageAndMultiplicationAreColumnMajor)
     AffineTransform u = AffineTransform::scaling(2, 0.5f);
     expectNear((Mat4::fromAffine(t) * Mat4::fromAffine(u)).transformPoint(Vec2{3, 4}), t.concat(u).apply(Vec2{3, 4}));
 }
-
-TEST(Mat4Test, MultiplyingByAnAffineTransformMatchesTheFullProduct)
-{
-    Mat4 a;
-    for (int i = 0; i < 16; ++i)
-        a.m[i] = static_cast<float>(i * 3 % 7) - 2.5f;
-    AffineTransform t{0.5f, -1.25f, 2, 0.75f, 10, -4};
-    EXPECT_EQ(a.multiplyAffine(t), a * Mat4::fromAffine(t));
-}

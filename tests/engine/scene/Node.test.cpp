@@ -339,11 +339,11 @@ TEST_F(NodeTest, NodeShownAgainFollowsWhatItsParentDidWhileHidden)
     Node* parent = Node::create();
     Node* child = Node::create();
     parent->addChild(child);
-    parent->visit(renderer, Mat4::identity(), false);
+    parent->visit(renderer, AffineTransform::identity(), false);
     child->setVisible(false);
     parent->setPosition(100, 0);
-    parent->visit(renderer, Mat4::identity(), false);
+    parent->visit(renderer, AffineTransform::identity(), false);
     child->setVisible(true);
-    parent->visit(renderer, Mat4::identity(), false);
-    EXPECT_FLOAT_EQ(child->getModelViewTransform().m[12], 100);
+    parent->visit(renderer, AffineTransform::identity(), false);
+    EXPECT_FLOAT_EQ(child->getModelViewTransform().tx, 100);
 }

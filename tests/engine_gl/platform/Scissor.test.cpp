@@ -22,7 +22,7 @@ public:
         box->m_rcClip = rect;
         return box;
     }
-    void visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) override
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override
     {
         renderer.addCommand(CustomCommand{[this] { clipOn(); }});
         Node::visit(renderer, parentTransform, parentDirty);

@@ -4,6 +4,7 @@
 #include "GLFixture.h"
 #include "LogCapture.h"
 
+#include "ve/base/RefPtr.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/Texture2D.h"
@@ -166,6 +167,22 @@ TEST_F(LargePicture, DrawnWhileStillUploadingItIsFinishedFirstAndDrawsWhole)
     EXPECT_FALSE(texture->isDecoding());
     EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 25), kRed);
     EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 25), kBlue) << "the last rows are drawn too";
+}
+
+TEST_F(LargePicture, NoLongerWantedWhileUploadingItGoesWithTheUnusedTextures)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* texture = load(512, 512);
+    ASSERT_NE(texture, nullptr);
+    RefPtr<Texture2D> kept(texture);
+    drawFrame(); // the frame's autorelease pool lets its first reference go
+    ASSERT_TRUE(texture->isDecoding()) << "a quarter of it is in";
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 1u) << "still wanted";
+    kept = nullptr;
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    EXPECT_EQ(cache->getDecodingCount(), 0u);
 }
 
 TEST_F(BackgroundDecoding, ADamagedPictureLogsOneLineWhenItIsUploadedAndDrawsNothing)

@@ -23,7 +23,7 @@ public:
         node->m_fn = std::move(fn);
         return node;
     }
-    void draw(Renderer& renderer, const Mat4&) override { renderer.addCommand(CustomCommand{m_fn}); }
+    void draw(Renderer& renderer, const AffineTransform&) override { renderer.addCommand(CustomCommand{m_fn}); }
 
 private:
     std::function<void()> m_fn;
@@ -33,7 +33,7 @@ private:
 class GroupNode : public Node {
 public:
     static GroupNode* create() { return finishCreate(new GroupNode()); }
-    void visit(Renderer& renderer, const Mat4& parent, bool dirty) override
+    void visit(Renderer& renderer, const AffineTransform& parent, bool dirty) override
     {
         renderer.pushGroup();
         Node::visit(renderer, parent, dirty);
@@ -51,10 +51,11 @@ protected:
         m_strA = writePicture("a.png", Picture(4, 4, {255, 0, 0, 255}));
         m_strB = writePicture("b.png", Picture(4, 4, {0, 0, 255, 255}));
     }
+    // Each sprite overlaps the one before (4 points wide, 2 apart), so that the drawing order holds them apart.
     Sprite* add(const std::string& file, Node* parent = nullptr, int z = 0)
     {
         Sprite* sprite = Sprite::create(file);
-        sprite->setPosition(10.0f + 5.0f * static_cast<float>(m_nPlaced++ % 20), 10);
+        sprite->setPosition(10.0f + 2.0f * static_cast<float>(m_nPlaced++ % 60), 10);
         (parent ? parent : scene())->addChild(sprite, z);
         return sprite;
     }
@@ -84,6 +85,12 @@ TEST_F(Batching, MergesWhatShareTextureProgramAndBlendAndNothingElse)
                  add(i % 2 ? m_strB : m_strA);
          },
          10, 10},
+        {"two pictures taking turns, apart",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 add(i % 2 ? m_strB : m_strA)->setPositionX(10.0f + 10.0f * static_cast<float>(i));
+         },
+         2, 10},
         {"a different blend function",
          [&] {
              add(m_strA);
@@ -141,6 +148,29 @@ TEST_F(Batching, MergesWhatShareTextureProgramAndBlendAndNothingElse)
         EXPECT_EQ(stats().quads, c.quads);
         EXPECT_EQ(stats().vertices, c.quads * 4);
     }
+}
+
+TEST_F(Batching, QuadsJoinAnEarlierBatchOnlyPastWhatTheyDoNotOverlap)
+{
+    auto square = [&](const std::string& file, float x) {
+        Sprite* sprite = add(file);
+        sprite->setScale(4);
+        sprite->setPosition(x, 60);
+        return sprite;
+    };
+    square(m_strA, 20);
+    square(m_strB, 30);
+    Sprite* last = square(m_strA, 70);
+    drawFrame();
+    EXPECT_EQ(stats().drawCalls, 2u) << "the last red square reaches nothing blue";
+    EXPECT_EQ(pixel(26, 60), kBlue) << "blue still over the first red";
+    EXPECT_EQ(pixel(70, 60), kRed);
+
+    last->setPositionX(40);
+    drawFrame();
+    EXPECT_EQ(stats().drawCalls, 3u);
+    EXPECT_EQ(pixel(26, 60), kBlue);
+    EXPECT_EQ(pixel(35, 60), kRed) << "the last red over the blue it overlaps";
 }
 
 TEST_F(Batching, TwoThousandSpritesOfOneAtlasTakeOneDrawCall)

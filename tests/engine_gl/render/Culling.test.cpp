@@ -81,11 +81,12 @@ TEST_F(Culling, AQuadLeftOutDoesNotSplitTheBatchAroundIt)
     EXPECT_EQ(pixel(20, 20), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(pixel(40, 20), (Color4B{255, 0, 0, 255}));
 
-    // Moved back in, it draws again, between the two.
-    scene()->getChildren().at(1)->setPosition(30, 20);
+    // Moved back in over the second, it draws again, between the two.
+    scene()->getChildren().at(1)->setPosition(39, 20);
     drawFrame();
     EXPECT_EQ(stats().drawCalls, 3u);
-    EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(37, 20), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(40, 20), (Color4B{255, 0, 0, 255})) << "the second red over it";
 }
 
 TEST_F(Culling, ARenderTargetKeepsWhatLiesInsideItselfThoughOutsideTheWindow)

@@ -33,7 +33,7 @@ public:
         node->m_color = color;
         return node;
     }
-    void visit(Renderer&, const Mat4&, bool) override
+    void visit(Renderer&, const AffineTransform&, bool) override
     {
         m_pTarget->begin();
         LayerColor* square = LayerColor::create(m_color, 10, 10);

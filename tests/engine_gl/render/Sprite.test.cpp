@@ -145,6 +145,56 @@ TEST_F(SpriteTest, FollowsItsParentFromFrameToFrame)
     EXPECT_EQ(pixel(62, 40), kGreen);
 }
 
+// A sprite keeps its quad in world space from frame to frame; whatever changes in it, or moves above it, must
+// still reach the screen while the sprite itself stands still.
+TEST_F(SpriteTest, AStillSpriteShowsWhatChangedInItOrAboveIt)
+{
+    // Four columns of two pixels: red, green, blue, white.
+    Picture picture(8, 4, {255, 0, 0, 255});
+    picture.fillRect(2, 0, 2, 4, {0, 255, 0, 255});
+    picture.fillRect(4, 0, 2, 4, {0, 0, 255, 255});
+    picture.fillRect(6, 0, 2, 4, {255, 255, 255, 255});
+    Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("columns.png", picture));
+    ASSERT_NE(texture, nullptr);
+    Node* top = Node::create();
+    Node* middle = Node::create();
+    Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4)));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(4); // 16 x 16, its two colours 8 wide
+    middle->addChild(sprite);
+    top->addChild(middle);
+    scene()->addChild(top);
+    top->setPosition(10, 10);
+    drawFrame();
+    EXPECT_EQ(pixel(13, 18), kRed);
+    EXPECT_EQ(pixel(23, 18), kGreen);
+
+    sprite->setSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(4, 0, 4, 4)));
+    drawFrame();
+    EXPECT_EQ(pixel(13, 18), kBlue) << "a frame of the same size in the same place";
+    EXPECT_EQ(pixel(23, 18), kWhite);
+
+    sprite->setFlippedX(true);
+    drawFrame();
+    EXPECT_EQ(pixel(13, 18), kWhite) << "flipped";
+    EXPECT_EQ(pixel(23, 18), kBlue);
+
+    top->setPosition(50, 10);
+    drawFrame();
+    EXPECT_EQ(pixel(13, 18), kBlack) << "its grandparent moved, its parent did not";
+    EXPECT_EQ(pixel(53, 18), kWhite);
+
+    middle->setVisible(false);
+    top->setPosition(90, 10);
+    drawFrame();
+    EXPECT_EQ(pixel(53, 18), kBlack);
+    middle->setVisible(true);
+    drawFrame();
+    EXPECT_EQ(pixel(53, 18), kBlack) << "shown again where its grandparent went while it was hidden";
+    EXPECT_EQ(pixel(93, 18), kWhite);
+    EXPECT_EQ(pixel(103, 18), kBlue);
+}
+
 TEST_F(SpriteTest, MarksItselfAndTheSpritesBelowDirty)
 {
     Sprite* top = Sprite::create(m_strFile);
@@ -154,7 +204,7 @@ TEST_F(SpriteTest, MarksItselfAndTheSpritesBelowDirty)
     top->addChild(middle);
     scene()->addChild(top);
     drawFrame();
-    EXPECT_FALSE(top->isDirty()) << "drawing takes the quad to world space";
+    EXPECT_FALSE(top->isDirty()) << "drawing builds the quad";
     EXPECT_FALSE(bottom->isDirty());
     top->setDirtyRecursively(true);
     EXPECT_TRUE(top->isDirty());

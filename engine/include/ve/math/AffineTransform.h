@@ -18,7 +18,11 @@ struct AffineTransform {
     // The axis-aligned hull of the transformed rectangle.
     Rect apply(const Rect& r) const;
     // this ∘ other: applies other first, then this.
-    AffineTransform concat(const AffineTransform& other) const;
+    AffineTransform concat(const AffineTransform& o) const
+    {
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
     AffineTransform inverse() const;
     bool operator==(const AffineTransform&) const = default;
 };

@@ -19,9 +19,6 @@ struct Mat4 {
     static Mat4 orthographic(float left, float right, float bottom, float top, float near, float far);
 
     Mat4 operator*(const Mat4& o) const;
-    // *this * fromAffine(t) without the products with fromAffine's zeros: the same matrix for a fifth of the
-    // work (each node's visit does this).
-    Mat4 multiplyAffine(const AffineTransform& t) const;
     bool operator==(const Mat4& o) const;
     Vec3 transformPoint(Vec3 p) const;
     Vec2 transformPoint(Vec2 p) const;

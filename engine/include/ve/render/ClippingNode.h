@@ -36,7 +36,7 @@ public:
     void cleanup() override;
 
     using Node::visit;
-    void visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
 
 protected:
     ClippingNode() = default;

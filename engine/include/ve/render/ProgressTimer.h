@@ -42,7 +42,7 @@ public:
     bool isReverseDirection() const { return m_bReverseDirection; }
     void setReverseDirection(bool reverse) { m_bReverseDirection = reverse; }
 
-    void draw(Renderer& renderer, const Mat4& transform) override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
     std::string getContentDescription() const override;
 
 protected:

@@ -1,6 +1,6 @@
 #pragma once
 // The draw commands that a visit hands to the renderer, which runs them in the order they came.
-#include "ve/math/Mat4.h"
+#include "ve/math/AffineTransform.h"
 #include "ve/render/BlendFunc.h"
 #include "ve/render/GL.h"
 #include "ve/render/Vertex.h"
@@ -24,7 +24,7 @@ struct QuadCommand {
     const V2F_C4B_T2F_Quad* quads = nullptr;
     std::size_t quadCount = 0;
     // Takes the quads from node space to world space; null when they are in world space already.
-    const Mat4* modelView = nullptr;
+    const AffineTransform* modelView = nullptr;
 };
 
 // GL work of its own at its place in the order (stencil, scissor, framebuffer switches). It ends the batch

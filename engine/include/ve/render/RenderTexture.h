@@ -56,7 +56,7 @@ public:
     // writable directory. False, with one log line, when there is nothing to save or it cannot be written.
     bool saveToFile(const std::string& path) const;
 
-    void draw(Renderer& renderer, const Mat4& transform) override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
     std::string getContentDescription() const override;
 
 protected:

@@ -99,6 +99,14 @@ private:
         bool on = false;
         Rect rect;
     };
+    // Where quads lie, in the coordinates of their queue; everywhere when nobody measured (no cull rectangle).
+    struct Bounds {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        bool everywhere = false;
+        bool empty = true;
+        void add(const Bounds& other);
+        bool overlaps(const Bounds& other) const;
+    };
     struct Entry {
         enum class Kind : unsigned char { Quads, Custom, Group };
         Kind kind;
@@ -107,12 +115,17 @@ private:
         BlendFunc blend;
         std::size_t first = 0; // quads: first quad; custom: index of the function; group: index of the queue
         std::size_t count = 0;
+        Bounds bounds; // quads only
     };
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
     void forgetCommands();
-    // Drops the quads of the last `count` in m_vVertices that the cull rectangle leaves out; how many remain.
-    std::size_t cullLastQuads(std::size_t count);
+    // Drops the quads of the last `count` in m_vVertices that the cull rectangle leaves out; how many remain,
+    // and where they lie.
+    std::size_t cullLastQuads(std::size_t count, Bounds& bounds);
+    // Moves the last `count` quads into an earlier batch of the same state when none of the batches after it
+    // reaches where they lie; false when there is none.
+    bool joinEarlierBatch(const Entry& quads);
     bool prepareGL();
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);

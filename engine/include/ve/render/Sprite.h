@@ -86,7 +86,7 @@ public:
     GLProgram* getGLProgram() const { return m_pProgram; }
     void setGLProgram(GLProgram* program);
     // The quad in node space, as it will be drawn.
-    const V2F_C4B_T2F_Quad& getQuad();
+    V2F_C4B_T2F_Quad getQuad();
 
     // Dirty: the quad is built again from the picture, flips and colour before it is next drawn. Changes mark
     // it; a sprite whose look comes from elsewhere can keep it marked.
@@ -95,7 +95,9 @@ public:
     // This sprite and every sprite below it, through nodes of any kind.
     void setDirtyRecursively(bool dirty);
 
-    void draw(Renderer& renderer, const Mat4& transform) override;
+    // Keeps the quad in world space between frames: it is placed again only when the picture, flips or colour
+    // changed or a visit moved the sprite or a node above it.
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
     // The picture file or frame name shown ("" for none).
     std::string getContentDescription() const override { return m_strPictureName; }
 
@@ -108,10 +110,21 @@ private:
     void setTextureInternal(Texture2D* texture);
     void setFrameInternal(SpriteFrame* frame);
     void updateQuad();
+    void placeQuad(const AffineTransform& transform);
 
-    Texture2D* m_pTexture = nullptr;       // retained
+    // Drawing reads these every frame; they come first.
+    Texture2D* m_pTexture = nullptr; // retained
+    GLProgram* m_pProgram = nullptr; // retained
+    BlendFunc m_blendFunc;
+    bool m_bDirty = true;
+    bool m_bQuadPlaced = false;
+    // The drawn quad: colours, texture coordinates and corners in world space, where the last visit put them.
+    V2F_C4B_T2F_Quad m_quad{};
+    // Its bottom-left and top-right corners in node space (flipping swaps their sides).
+    Vec2 m_ptQuadBottomLeft;
+    Vec2 m_ptQuadTopRight;
+
     SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
-    GLProgram* m_pProgram = nullptr;       // retained
     std::string m_strPictureName;
     Rect m_rcRect;
     bool m_bRectRotated = false;
@@ -119,9 +132,6 @@ private:
     Vec2 m_ptOffsetPosition;
     bool m_bFlippedX = false;
     bool m_bFlippedY = false;
-    BlendFunc m_blendFunc;
-    V2F_C4B_T2F_Quad m_quad{};
-    bool m_bDirty = true;
 };
 
 } // namespace ve

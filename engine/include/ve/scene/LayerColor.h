@@ -17,7 +17,7 @@ public:
     bool initWithColor(const Color4B& color, float width, float height);
 
     void setContentSize(const Size& size) override;
-    void draw(Renderer& renderer, const Mat4& transform) override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
     LayerColor() = default;

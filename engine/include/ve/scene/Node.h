@@ -185,15 +185,15 @@ public:
     bool isPaused() const { return m_bPaused; }
 
     // Drawing --------------------------------------------------------------------------------------
-    virtual void visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty);
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty);
     // Visits the node into the director's renderer as if its parent's space were the world: the node is drawn
     // at its own position, scale and rotation (between a render target's begin and end, for instance). Its
     // next visit through its parent places it in the tree again.
     void visit();
     // Emits this node's own draw commands; a plain node draws nothing.
-    virtual void draw(Renderer& renderer, const Mat4& transform);
-    // The transform the last visit computed (model-view in world space).
-    const Mat4& getModelViewTransform() const { return m_matModelView; }
+    virtual void draw(Renderer& renderer, const AffineTransform& transform);
+    // The transform the last visit computed (node space to world space).
+    const AffineTransform& getModelViewTransform() const { return m_modelView; }
     // Children sorted by z, ties by arrival.
     void sortAllChildren();
     // Whether sibling a is drawn before sibling b: the order sortAllChildren puts them in.
@@ -225,6 +225,10 @@ protected:
     // Called when colour or opacity changed, so that drawing nodes can refresh vertex colours.
     virtual void onDisplayedColorChanged() {}
     void markTransformDirty();
+    // Whether a visit computed the model-view transform again since the flag was last cleared: a node that
+    // keeps what it draws in world space builds it again then.
+    bool isModelViewChanged() const { return m_bModelViewChanged; }
+    void clearModelViewChanged() { m_bModelViewChanged = false; }
     template <class F> static std::string methodKey(F method)
     {
         std::string key = "method:";
@@ -252,28 +256,32 @@ private:
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
+    void visitChild(Renderer& renderer, std::size_t i, bool dirty);
 
-    Vector<Node> m_vChildren;
-    Node* m_pParent = nullptr;
-    int m_nTag = kInvalidTag;
-    std::string m_strName;
-    int m_nLocalZOrder = 0;
-    std::uint64_t m_nOrderOfArrival = 0;
-    bool m_bReorderChildDirty = false;
-
+    // What moving, visiting and drawing touch every frame comes first, so that it shares the object's first
+    // cache lines with the vtable pointer: a frame of many moving nodes is bound by those lines.
     Vec2 m_ptPosition;
-    Vec2 m_ptAnchorPoint;
-    Size m_szContentSize;
     float m_fRotation = 0;
     float m_fScaleX = 1;
     float m_fScaleY = 1;
+    int m_nLocalZOrder = 0;
+    Vec2 m_ptAnchorPoint;
+    Size m_szContentSize;
     bool m_bVisible = true;
     bool m_bIgnoreAnchorPointForPosition = false;
-    mutable AffineTransform m_transform;
     mutable bool m_bTransformDirty = true;
     bool m_bTransformSetDirectly = false;
     bool m_bTransformUpdated = true;
-    Mat4 m_matModelView;
+    bool m_bModelViewChanged = true;
+    bool m_bReorderChildDirty = false;
+    mutable AffineTransform m_transform;
+    AffineTransform m_modelView;
+    Vector<Node> m_vChildren;
+
+    Node* m_pParent = nullptr;
+    int m_nTag = kInvalidTag;
+    std::string m_strName;
+    std::uint64_t m_nOrderOfArrival = 0;
 
     Color3B m_color;
     Color3B m_displayedColor;

@@ -19,7 +19,7 @@ public:
 protected:
     TransitionFade() = default;
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
-    void drawTransition(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) override;
+    void drawTransition(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
 
 private:
     LayerColor* m_pLayer = nullptr; // retained

@@ -25,14 +25,14 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
-    void visit(Renderer& renderer, const Mat4& parentTransform, bool parentDirty) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
     void update(float dt) override;
 
 protected:
     TransitionScene() = default;
     bool initWithDuration(float duration, Scene* inScene);
     // Draws the scenes and the effect; the default shows the out scene for the first half, the in scene after.
-    virtual void drawTransition(Renderer& renderer, const Mat4& parentTransform, bool parentDirty);
+    virtual void drawTransition(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty);
     void finish();
 
     Scene* m_pInScene = nullptr;

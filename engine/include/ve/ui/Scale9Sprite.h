@@ -39,7 +39,7 @@ public:
     void setInsets(float left, float right, float top, float bottom);
     Sprite* getSprite() const { return m_pSprite; }
 
-    void draw(Renderer& renderer, const Mat4& transform) override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
     std::string getContentDescription() const override;
 
 protected:

@@ -21,7 +21,7 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return m_strText; }
 
-    void draw(Renderer& renderer, const Mat4& transform) override;
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
 
     // The 5 x 7 bitmap of a character: seven rows, top first, of five bits with the highest (0x10) leftmost.
     static const unsigned char* glyphRows(char c);
