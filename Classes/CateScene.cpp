@@ -130,6 +130,14 @@ CateScene::CateScene()
     m_content.loadAnimations("cateScene/big/cateScene.xml");
 }
 
+void CateScene::onExitTransitionDidStart()
+{
+    ve::Layer::onExitTransitionDidStart();
+    // Touches are off from here on and nothing else looks a frame up: the sheets of the cake kinds and
+    // decorations not on show go before the next scene's pictures arrive.
+    m_content.release();
+}
+
 CateScene::~CateScene()
 {
     ve::safeRelease(m_pLeftItems);

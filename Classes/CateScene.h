@@ -42,6 +42,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onExitTransitionDidStart() override;
 
     void initMember();
     void initUI();

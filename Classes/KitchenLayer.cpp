@@ -59,7 +59,7 @@ bool KitchenLayer::initKitchen()
     addWindowBackground(this, "kitchen.png");
     // The oven comes in a later step, built in the frame its step arrives: its pictures go up with the
     // kitchen's during the fade, as making a texture that large inside a scene would hold that frame up.
-    Oven::startLoading();
+    m_oven.startLoading();
     return true;
 }
 

@@ -38,7 +38,7 @@ ve::Sprite* spriteWithAnimationFrame(const char* animation, std::size_t frame)
 
 void Oven::startLoading()
 {
-    startLoadingPicture(kOvenPicture);
+    m_pPictures = startLoadingPicture(kOvenPicture);
 }
 
 const Oven::Config Oven::kTurkey{34, 27, 37, 35, 36, true, 0.004f};

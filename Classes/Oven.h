@@ -11,6 +11,7 @@
 #include "ve/base/RefPtr.h"
 #include "ve/events/EventListener.h"
 #include "ve/render/Sprite.h"
+#include "ve/render/Texture2D.h"
 
 #include <functional>
 
@@ -49,9 +50,9 @@ public:
     Oven(const Oven&) = delete;
     Oven& operator=(const Oven&) = delete;
 
-    // Starts decoding the oven's pictures in the background, so that building it later draws at once
-    // instead of waiting for them.
-    static void startLoading();
+    // Starts decoding the oven's pictures in the background and keeps them, so that building it later draws
+    // at once instead of loading them then (the cache lets go of pictures that nothing holds).
+    void startLoading();
     // Builds the oven into the step node (z 2), knob change handler registered for `target`. `scheduleStep`
     // runs at the point of building where the kitchen schedules its per-frame step. The oven sprite, or null
     // (one log line, nothing built) when its picture is missing; missing knob, light or door pictures leave
@@ -95,4 +96,5 @@ private:
     ve::RefPtr<ve::EventListenerCustom> m_pForegroundListener;
     // Retained so that a kitchen that leaves the step node behind cannot leave the oven dangling.
     ve::RefPtr<ve::Sprite> m_pOven;
+    ve::RefPtr<ve::Texture2D> m_pPictures; // loaded ahead of the building
 };

@@ -16,8 +16,14 @@ public:
     void loadAnimations(const char* path);
     // SpriteFrameCache::addSpriteFramesWithFile, undone when this goes.
     void addSpriteFrames(const char* plist);
+    // Gives everything back now, as the scene starts to leave, and drops the sheets nothing draws any more, so
+    // that they are gone before the next scene's pictures arrive; what the scene still shows keeps its sheet
+    // through its sprites. Only for a scene that looks nothing up by name while it fades out.
+    void release();
 
 private:
+    void giveBack();
+
     std::vector<std::string> m_vAnimationFiles;
     std::vector<std::string> m_vAtlases;
 };

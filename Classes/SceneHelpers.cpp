@@ -5,6 +5,7 @@
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/render/PictureAtlas.h"
 #include "ve/render/Sprite.h"
+#include "ve/render/SpriteFrame.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 #include "ve/ui/MenuItemImage.h"
@@ -26,10 +27,11 @@ void preloadSceneEffects(std::initializer_list<const char*> effects)
         audio->preloadEffect(effect);
 }
 
-void startLoadingPicture(const char* file)
+ve::Texture2D* startLoadingPicture(const char* file)
 {
-    if (!ve::PictureAtlas::getInstance()->frameFor(file))
-        ve::TextureCache::getInstance()->addImage(file);
+    if (ve::SpriteFrame* frame = ve::PictureAtlas::getInstance()->frameFor(file))
+        return frame->getTexture();
+    return ve::TextureCache::getInstance()->addImage(file);
 }
 
 ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture)

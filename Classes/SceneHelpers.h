@@ -13,6 +13,7 @@ namespace ve {
 class MenuItemImage;
 class MenuItemToggle;
 class Sprite;
+class Texture2D;
 } // namespace ve
 
 // The scene's own music, looping, in place of what played before; `releaseOld` also lets the old track's data go.
@@ -22,9 +23,9 @@ void startSceneMusic(const char* track, bool releaseOld);
 // scene's building on, so that the first play does not decode one in its frame.
 void preloadSceneEffects(std::initializer_list<const char*> effects);
 
-// Starts loading a picture (its folder's sheet, when one holds it) that the scene shows a moment later; its
-// texture stays in the cache until the scene's unused textures are dropped.
-void startLoadingPicture(const char* file);
+// Starts loading a picture (its folder's sheet, when one holds it) that the scene shows later; its texture, to
+// be held until then, or null (logged) when it cannot be loaded.
+ve::Texture2D* startLoadingPicture(const char* file);
 
 // A picture stretched over the whole window, added to `parent` at z 0; null when it is missing.
 ve::Sprite* addWindowBackground(ve::Node* parent, const char* picture);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,4 +100,35 @@ TEST_F(SceneContentTest, ARoundTripToTheCakeStudioLeavesTheMenuWithOnlyItsOwnPic
     EXPECT_FALSE(cached("cateScene/small/right_a.png"));
     EXPECT_EQ(ve::TextureCache::getInstance()->getTextureCount(), menuTextures);
     EXPECT_EQ(ve::SpriteFrameCache::getInstance()->getSpriteFrameCount(), menuFrames);
+}
+
+TEST_F(SceneContentTest, TheCakeStudioLetsTheSheetsItNoLongerShowsGoAsItStartsToFadeOut)
+{
+    fadeTo(CateScene::scene());
+    advance(0.7f);
+    ve::Node* studio = runningLayer<CateScene>();
+    ASSERT_NE(studio, nullptr);
+    studio->retain();
+    ASSERT_TRUE(cached("cateScene/big/big02.png"));
+
+    fadeTo(EatScene::scene());
+    step(2);
+    // Still fading out: what it shows keeps its pictures, the sheets only its caches held are gone already.
+    EXPECT_FALSE(cached("cateScene/big/big02.png"));
+    std::vector<ve::Sprite*> shown;
+    std::function<void(ve::Node*)> collect = [&](ve::Node* node) {
+        for (ve::Node* child : node->getChildren()) {
+            if (auto* sprite = dynamic_cast<ve::Sprite*>(child); sprite && sprite->getTexture())
+                shown.push_back(sprite);
+            collect(child);
+        }
+    };
+    collect(studio);
+    ASSERT_FALSE(shown.empty());
+    for (ve::Sprite* sprite : shown)
+        EXPECT_NE(sprite->getTexture()->getName(), 0u) << sprite->getContentDescription();
+    step(5);
+    studio->release();
+    advance(0.6f);
+    EXPECT_NE(runningLayer<EatScene>(), nullptr);
 }
