@@ -283,13 +283,18 @@ void DesktopHost::runFrame(float dt, bool present)
     m_fInputCpuMs = m_fInputWallMs = 0;
     if (!drawing)
         return;
-    const RenderStats& rendered = director->getRenderer()->getFrameStats();
-    m_stats.record(cpuMs, rendered.drawCalls, rendered.quads, wallMs);
-    m_pSceneStats->recordFrame(cpuMs, wallMs, rendered.drawCalls, rendered.quads);
+    const RenderStats rendered = director->getRenderer()->getFrameStats();
     drawStatsDisplay(dt);
     if (present)
-        if (GLView* view = director->getOpenGLView())
+        if (GLView* view = director->getOpenGLView()) {
+            // The driver hands the frame to its rasteriser in the swap, on this thread: that CPU is the frame's.
+            // The wall time leaves the swap out, since a window's swap waits for the display.
+            double swapBegin = threadCpuMilliseconds();
             view->swapBuffers();
+            cpuMs += threadCpuMilliseconds() - swapBegin;
+        }
+    m_stats.record(cpuMs, rendered.drawCalls, rendered.quads, wallMs);
+    m_pSceneStats->recordFrame(cpuMs, wallMs, rendered.drawCalls, rendered.quads);
 }
 
 void DesktopHost::runLoop()
