@@ -131,6 +131,10 @@ bool DesktopHost::start(Application& app)
         return m_bStarted;
     FileUtils* files = FileUtils::getInstance();
     std::string assets = m_options.assetsDir.empty() ? defaultAssetsDir() : m_options.assetsDir;
+    // Full paths must stay full: a relative root would be joined to itself again when a full path is looked up.
+    std::error_code error;
+    if (std::filesystem::path absolute = std::filesystem::absolute(assets, error); !error)
+        assets = absolute.lexically_normal().string();
     if (!std::filesystem::is_directory(assets))
         VE_LOGW(kTag, "no assets folder at %s: pictures and sounds will be missing", assets.c_str());
     files->setResourceRoot(assets);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 using namespace ve;
 
@@ -97,6 +98,29 @@ TEST(DesktopHost, LaunchesTheApplicationHeadlessAtTheRequestedSize)
     EXPECT_EQ(Director::getInstance()->getTotalFrames(), 3u);
     EXPECT_EQ(host.getStats().frames, 3u);
     FileUtils::getInstance()->setWritablePath("");
+}
+
+// An assets folder given relative to the working folder finds its files by name and by their full paths.
+TEST(DesktopHost, ARelativeAssetsFolderResolvesAgainstTheWorkingFolder)
+{
+    TempDir work;
+    std::filesystem::create_directories(work.path() + "assets/sound");
+    std::ofstream(work.path() + "assets/sound/ding.mp3") << "x";
+    struct InFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit InFolder(const std::string& dir) { std::filesystem::current_path(dir); }
+        ~InFolder() { std::filesystem::current_path(before); }
+    } inWork(work.path());
+    ProbeApp app;
+    HostOptions options = headless({667, 375});
+    options.assetsDir = "assets";
+    DesktopHost host(options);
+    ASSERT_TRUE(host.start(app));
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename("sound/ding.mp3");
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(full.front(), '/');
+    EXPECT_TRUE(files->isFileExist(full));
 }
 
 TEST(DesktopHost, MouseAndFingersBecomeTouchesInDesignPoints)
