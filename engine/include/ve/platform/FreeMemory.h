@@ -4,8 +4,8 @@
 // freed blocks for reuse, so that the process stayed as large as the most it ever held at once.
 namespace ve {
 
-// Serves every block of a picture's size from its own mapping, given back to the system when it is freed.
-// Once, at start-up, before any picture is loaded.
+// Serves every block of 4 MB and more (a sheet's or a background's pixels) from its own mapping, given back to the
+// system when it is freed. Once, at start-up, before any picture is loaded.
 void mapLargeBlocksApart();
 // Hands the heap's free pages back to the system; the director calls it once a scene has gone.
 void returnFreeMemory();
