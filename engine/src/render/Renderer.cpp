@@ -265,11 +265,25 @@ void Renderer::prepareSpriteDrawing()
 {
     if (!isGLContextCurrent() || !prepareGL())
         return;
-    if (!getProgram(GLProgram::Type::PositionTextureColor)->use())
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    BlendFunc blend = BlendFunc::alphaPremultiplied();
+    glBlendFunc(blend.src, blend.dst);
+    prepareDrawing(getProgram(GLProgram::Type::PositionTextureColor));
+    // The fades between scenes draw with the colour program, from their first frame on.
+    prepareDrawing(getProgram(GLProgram::Type::PositionColor));
+    VE_CHECK_GL("readying the sprites' drawing");
+}
+
+void Renderer::prepareDrawing(GLProgram* program)
+{
+    if (!program || !program->use())
         return;
     // A driver finishes a program for the state it is drawn in at its first draw. A triangle of no area, drawn
-    // with the sprites' blending from a texture set up like theirs (linear, clamped, sides no power of two),
-    // has that done now; it touches no pixel.
+    // from a texture set up like the sprites' (linear, clamped, sides no power of two), has that done now; it
+    // touches no pixel.
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -280,12 +294,6 @@ void Renderer::prepareSpriteDrawing()
     const std::uint8_t texels[3 * 3 * 4] = {};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    BlendFunc blend = BlendFunc::alphaPremultiplied();
-    glBlendFunc(blend.src, blend.dst);
     const V2F_C4B_T2F vertices[3] = {};
     constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -297,9 +305,8 @@ void Renderer::prepareSpriteDrawing()
     glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].texCoords);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDeleteTextures(1, &texture);
-    // The vertex pointers above are gone: the next batch sets its own.
+    // The vertex pointers, the texture and the program above are gone: the next batch sets its own.
     m_bBatchStateValid = false;
-    VE_CHECK_GL("readying the sprites' drawing");
 }
 
 bool Renderer::prepareGL()
