@@ -367,10 +367,10 @@ void Renderer::render()
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (m_bFrameInProgress) {
-            glDepthMask(GL_TRUE);
-            glStencilMask(0xff);
+            // Only the colour is cleared: nothing tests depth, and a clipping node clears its own stencil bit
+            // before it writes it, reading no other bit it has not set in this frame.
             glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
         m_bBatchStateValid = false;
         if (!m_vVertices.empty()) {
