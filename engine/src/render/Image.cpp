@@ -209,7 +209,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
     RowRead read = RowRead::NotPlain;
     RowReader reader{data, size, 0, {}};
     std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * image.height);
+    PixelBytes pixels(rowBytes * image.height);
     if (image.format == PNG_FORMAT_RGB || image.format == PNG_FORMAT_RGBA)
         read = readPlainRows(reader, pixels.data(), image.width, image.height);
     if (read == RowRead::Damaged) {

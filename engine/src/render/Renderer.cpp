@@ -175,7 +175,8 @@ void Renderer::addCommand(const QuadCommand& command)
     std::size_t count = cullLastQuads(command.quadCount, bounds);
     if (count == 0)
         return;
-    Entry quads{Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, count, bounds};
+    Entry quads{Entry::Kind::Quads,  command.textureId,  program, command.blendFunc, first, count, bounds,
+                command.textureWide, command.textureHigh};
     if (joinEarlierBatch(quads))
         return;
     program->retain();
@@ -199,6 +200,10 @@ bool Renderer::joinEarlierBatch(const Entry& quads)
                 queue[j].first += quads.count;
             earlier.count += quads.count;
             earlier.bounds.add(quads.bounds);
+            if (earlier.textureWide == 0) {
+                earlier.textureWide = quads.textureWide;
+                earlier.textureHigh = quads.textureHigh;
+            }
             return true;
         }
         passed += earlier.count;
@@ -443,6 +448,11 @@ void Renderer::drawQuads(const Entry& entry)
         glBlendFunc(entry.blend.src, entry.blend.dst);
         m_boundBlend = entry.blend;
     }
+    bool nearest = drawsTexelsOneForOne(entry);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
     for (std::size_t done = 0; done < entry.count;) {
         std::size_t count = std::min(kMaxQuadsPerDraw, entry.count - done);
@@ -460,7 +470,51 @@ void Renderer::drawQuads(const Entry& entry)
         m_stats.vertices += static_cast<unsigned>(count * 4);
         done += count;
     }
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     VE_CHECK_GL("a quad batch");
+}
+
+bool Renderer::drawsTexelsOneForOne(const Entry& entry) const
+{
+    if (entry.textureWide <= 0 || entry.textureHigh <= 0 ||
+        (entry.program != getProgram(GLProgram::Type::PositionTextureColor) &&
+         entry.program != getProgram(GLProgram::Type::PositionTextureColorAlphaTest)))
+        return false;
+    const float* m = m_matProjection.m;
+    if (m[1] != 0 || m[4] != 0)
+        return false;
+    // From the batch's coordinates to the target's pixels, through the projection and the viewport.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float scaleX = m[0] * 0.5f * static_cast<float>(viewport[2]);
+    const float scaleY = m[5] * 0.5f * static_cast<float>(viewport[3]);
+    const float originX = (m[12] * 0.5f + 0.5f) * static_cast<float>(viewport[2]) + static_cast<float>(viewport[0]);
+    const float originY = (m[13] * 0.5f + 0.5f) * static_cast<float>(viewport[3]) + static_cast<float>(viewport[1]);
+    // Well inside what the rasteriser resolves (a 256th of a pixel, of a texel): such a quad is drawn as if exact.
+    constexpr float kClose = 1.0f / 1024;
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < kClose; };
+    auto same = [](float a, float b) { return std::abs(a - b) < kClose; };
+    const auto wide = static_cast<float>(entry.textureWide), high = static_cast<float>(entry.textureHigh);
+    for (std::size_t i = 0; i < entry.count; ++i) {
+        const V2F_C4B_T2F* q = &m_vVertices[(entry.first + i) * 4];
+        const V2F_C4B_T2F &bl = q[0], &br = q[1], &tl = q[2], &tr = q[3];
+        const float left = bl.vertices.x * scaleX + originX, right = br.vertices.x * scaleX + originX;
+        const float bottom = bl.vertices.y * scaleY + originY, top = tl.vertices.y * scaleY + originY;
+        const float texLeft = bl.texCoords.u * wide, texRight = br.texCoords.u * wide;
+        const float texBottom = bl.texCoords.v * high, texTop = tl.texCoords.v * high;
+        bool upright = tl.vertices.x == bl.vertices.x && tr.vertices.x == br.vertices.x &&
+                       br.vertices.y == bl.vertices.y && tr.vertices.y == tl.vertices.y &&
+                       tl.texCoords.u == bl.texCoords.u && tr.texCoords.u == br.texCoords.u &&
+                       br.texCoords.v == bl.texCoords.v && tr.texCoords.v == tl.texCoords.v;
+        if (!upright || right <= left || top <= bottom || !whole(left) || !whole(right) || !whole(bottom) ||
+            !whole(top) || !whole(texLeft) || !whole(texTop) || !same(texRight - texLeft, right - left) ||
+            !same(texBottom - texTop, top - bottom))
+            return false;
+    }
+    return true;
 }
 
 } // namespace ve

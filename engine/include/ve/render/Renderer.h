@@ -118,7 +118,8 @@ private:
         BlendFunc blend;
         std::size_t first = 0; // quads: first quad; custom: index of the function; group: index of the queue
         std::size_t count = 0;
-        Bounds bounds; // quads only
+        Bounds bounds;                        // quads only
+        int textureWide = 0, textureHigh = 0; // of a linearly filtered texture, when the quads' maker said
     };
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
@@ -132,6 +133,9 @@ private:
     bool prepareGL();
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
+    // Whether every quad of the batch lays its texture's pixels one for one onto whole pixels of the target,
+    // upright and unmirrored, so that the nearest texel is the colour linear filtering gives.
+    bool drawsTexelsOneForOne(const Entry& entry) const;
     void restoreBatchState();
 
     std::vector<std::vector<Entry>> m_vQueues;
