@@ -386,7 +386,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
         placeQuad(transform);
         clearModelViewChanged();
     }
-    renderer.addCommand(QuadCommand{name, m_pProgram, m_blendFunc, &m_quad, 1, nullptr});
+    QuadCommand command{name, m_pProgram, m_blendFunc, &m_quad, 1, nullptr};
+    if (m_pTexture->isLinearFiltered()) {
+        command.textureWide = m_pTexture->getPixelsWide();
+        command.textureHigh = m_pTexture->getPixelsHigh();
+    }
+    renderer.addCommand(command);
 }
 
 } // namespace ve

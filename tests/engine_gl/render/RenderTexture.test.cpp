@@ -255,6 +255,26 @@ TEST_F(RenderTextureTest, ATargetWhoseContextWentAwayDrawsNowhere)
     EXPECT_EQ(pixel(10, 10), kGreen) << "what follows the target draws as usual";
 }
 
+TEST_F(RenderTextureTest, TheFirstTargetReadiesDrawingIntoTargetsAndDrawsNothing)
+{
+    // A new generation: the next target made is the first, and readies the drawing into targets.
+    releaseGLResources();
+    scene()->addChild(LayerColor::create(kGreen, 30, 20));
+    drawFrame();
+    const std::vector<std::uint8_t> screen = m_pContext->readPixels(0, 0, kWidth, kHeight);
+    RefPtr<RenderTexture> first(RenderTexture::create(64, 48, RenderTexture::Stencil::None));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->readPixels(), std::vector<std::uint8_t>(64 * 48 * 4, 0)) << "still clear";
+    drawFrame();
+    EXPECT_EQ(m_pContext->readPixels(0, 0, kWidth, kHeight), screen);
+    first->begin();
+    drawSquare(kRed, 5, 5);
+    first->end();
+    const std::vector<std::uint8_t> pixels = first->readPixels();
+    EXPECT_EQ(texel(pixels, 64, 10, 10), kRed);
+    EXPECT_EQ(texel(pixels, 64, 20, 10), kClear);
+}
+
 TEST_F(RenderTextureTest, ImpossibleSizesGiveNull)
 {
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);

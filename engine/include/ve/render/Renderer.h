@@ -82,9 +82,12 @@ public:
     void setProjection(const Mat4& projection) { m_matProjection = projection; }
     // The shared built-in programs.
     GLProgram* getProgram(GLProgram::Type type) const { return m_vPrograms[static_cast<std::size_t>(type)].get(); }
-    // Compiles the sprites' program and has the driver ready its drawing with it, before anything is drawn, in
-    // the current context.
+    // Compiles the sprites' and the colour program and has the driver ready its drawing with them, before
+    // anything is drawn, in the current context.
     void prepareSpriteDrawing();
+    // The same for one program in the GL state as it stands (blending, stencil, colour mask), for whatever
+    // draws with it later in that state; the batches that follow set their own state again.
+    void prepareDrawing(GLProgram* program);
 
     // The figures of the last frame that was rendered.
     const RenderStats& getFrameStats() const { return m_lastStats; }
@@ -115,7 +118,8 @@ private:
         BlendFunc blend;
         std::size_t first = 0; // quads: first quad; custom: index of the function; group: index of the queue
         std::size_t count = 0;
-        Bounds bounds; // quads only
+        Bounds bounds;                        // quads only
+        int textureWide = 0, textureHigh = 0; // of a linearly filtered texture, when the quads' maker said
     };
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
@@ -129,6 +133,9 @@ private:
     bool prepareGL();
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
+    // Whether every quad of the batch lays its texture's pixels one for one onto whole pixels of the target,
+    // upright and unmirrored, so that the nearest texel is the colour linear filtering gives.
+    bool drawsTexelsOneForOne(const Entry& entry) const;
     void restoreBatchState();
 
     std::vector<std::vector<Entry>> m_vQueues;
