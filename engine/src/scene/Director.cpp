@@ -7,7 +7,6 @@
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FreeMemory.h"
 #include "ve/platform/GLView.h"
-#include "ve/render/GL.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Scene.h"
@@ -106,7 +105,6 @@ void Director::setNextScene()
 void Director::releaseUnusedPictures()
 {
     TextureCache::getInstance()->removeUnusedTextures();
-    releaseDeletedTextures();
     returnFreeMemory();
 }
 
