@@ -47,7 +47,9 @@ Texture2D* TextureCache::addImage(const std::string& path)
         int width = 0, height = 0;
         if (!Image::readSize(bytes.data(), bytes.size(), path, width, height))
             return nullptr;
-        texture = Texture2D::createDecoding(width, height, ImageDecoder::getInstance()->submit(std::move(bytes), path));
+        texture = Texture2D::createDecoding(
+            width, height,
+            ImageDecoder::getInstance()->submit(std::move(bytes), path, std::size_t(width) * height * 4));
         if (texture)
             m_vDecoding.emplace_back(texture);
     } else {

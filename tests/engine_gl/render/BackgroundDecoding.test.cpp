@@ -6,6 +6,7 @@
 
 #include "ve/base/RefPtr.h"
 #include "ve/platform/FileUtils.h"
+#include "ve/render/ImageDecoder.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/Texture2D.h"
 #include "ve/render/TextureCache.h"
@@ -183,6 +184,43 @@ TEST_F(LargePicture, NoLongerWantedWhileUploadingItGoesWithTheUnusedTextures)
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureCount(), 0u);
     EXPECT_EQ(cache->getDecodingCount(), 0u);
+}
+
+TEST_F(BackgroundDecoding, TheThreadsRunAFewPicturesAheadOfTheUploadsAndAPictureDrawnMeanwhileIsDecodedAtOnce)
+{
+    constexpr int kWide = 512, kHigh = 1024;
+    constexpr std::size_t kBytes = std::size_t{kWide} * kHigh * 4;
+    constexpr std::size_t kAhead = (ImageDecoder::kLeadBytes + kBytes - 1) / kBytes;
+    std::vector<Texture2D*> textures;
+    for (std::size_t i = 0; i < kAhead + 2; ++i) {
+        Picture picture(kWide, kHigh, {static_cast<std::uint8_t>(10 * i), 0, 255, 255});
+        textures.push_back(TextureCache::getInstance()->addImage(writePicture(std::to_string(i) + ".png", picture)));
+        ASSERT_NE(textures.back(), nullptr);
+    }
+    waitForDecoding({textures.begin(), textures.begin() + kAhead});
+    // Nothing is uploaded: the threads cannot start another picture however long they are given.
+    EXPECT_EQ(ImageDecoder::getInstance()->getLiveBytes(), kAhead * kBytes);
+    EXPECT_FALSE(textures[kAhead]->hasPixelsToUpload());
+    EXPECT_FALSE(textures.back()->hasPixelsToUpload());
+
+    Texture2D* last = textures.back();
+    Sprite* sprite = Sprite::createWithTexture(last);
+    sprite->setScale(0.1f);
+    sprite->setPosition(kWidth / 2, kHeight / 2);
+    scene()->addChild(sprite);
+    drawFrame();
+    EXPECT_FALSE(last->isDecoding());
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2), (Color4B{static_cast<std::uint8_t>(10 * (kAhead + 1)), 0, 255, 255}));
+
+    // As the frames upload them, the threads take the rest, and every picture's pixels go once it is in.
+    for (int frame = 0; frame < 1000 && TextureCache::getInstance()->getDecodingCount() > 0; ++frame) {
+        drawFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(TextureCache::getInstance()->getDecodingCount(), 0u);
+    for (Texture2D* texture : textures)
+        EXPECT_FALSE(texture->isDecoding());
+    EXPECT_EQ(ImageDecoder::getInstance()->getLiveBytes(), 0u);
 }
 
 TEST_F(BackgroundDecoding, ADamagedPictureLogsOneLineWhenItIsUploadedAndDrawsNothing)
