@@ -277,9 +277,21 @@ void Renderer::prepareSpriteDrawing()
     BlendFunc blend = BlendFunc::alphaPremultiplied();
     glBlendFunc(blend.src, blend.dst);
     prepareDrawing(getProgram(GLProgram::Type::PositionTextureColor));
-    // The fades between scenes draw with the colour program, from their first frame on.
-    prepareDrawing(getProgram(GLProgram::Type::PositionColor));
     VE_CHECK_GL("readying the sprites' drawing");
+}
+
+void Renderer::prepareFadeDrawing()
+{
+    if (!isGLContextCurrent() || !prepareGL())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    BlendFunc blend = BlendFunc::alphaPremultiplied();
+    glBlendFunc(blend.src, blend.dst);
+    prepareDrawing(getProgram(GLProgram::Type::PositionColor));
+    VE_CHECK_GL("readying the fades' drawing");
 }
 
 void Renderer::prepareDrawing(GLProgram* program)

@@ -82,9 +82,11 @@ public:
     void setProjection(const Mat4& projection) { m_matProjection = projection; }
     // The shared built-in programs.
     GLProgram* getProgram(GLProgram::Type type) const { return m_vPrograms[static_cast<std::size_t>(type)].get(); }
-    // Compiles the sprites' and the colour program and has the driver ready its drawing with them, before
-    // anything is drawn, in the current context.
+    // Compiles the sprites' program and has the driver ready its drawing with it, before anything is drawn, in
+    // the current context.
     void prepareSpriteDrawing();
+    // The same for the colour program the fades between scenes draw with.
+    void prepareFadeDrawing();
     // The same for one program in the GL state as it stands (blending, stencil, colour mask), for whatever
     // draws with it later in that state; the batches that follow set their own state again.
     void prepareDrawing(GLProgram* program);
