@@ -7,6 +7,7 @@
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FreeMemory.h"
 #include "ve/platform/GLView.h"
+#include "ve/render/GL.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Scene.h"
@@ -107,6 +108,7 @@ void Director::setNextScene()
 void Director::releaseUnusedPictures()
 {
     TextureCache::getInstance()->removeUnusedTextures();
+    releaseDeletedTextures();
     returnFreeMemory();
 }
 
