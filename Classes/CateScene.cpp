@@ -12,7 +12,10 @@
 #include "ve/base/Array.h"
 #include "ve/base/Log.h"
 #include "ve/events/Touch.h"
+#include "ve/render/Animation.h"
+#include "ve/render/AnimationCache.h"
 #include "ve/render/Sprite.h"
+#include "ve/render/SpriteFrame.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 #include "ve/scene/TransitionFade.h"
@@ -57,6 +60,8 @@ constexpr int kRightCounts[CateScene::kCategoryCount] = {15, 15, 15, 15, 17, 16,
 constexpr float kItemGap = 5;
 constexpr float kThinBrushScale = 0.25f;
 constexpr float kThickBrushScale = 0.35f;
+// Canvases made ahead for the cream strokes; a stroke after these makes its own.
+constexpr std::size_t kSpareCanvases = 4;
 constexpr float kRotateStep = 10;
 constexpr float kRotateDuration = 0.1f;
 constexpr float kZoomStep = 0.1f;
@@ -130,9 +135,20 @@ CateScene::CateScene()
     m_content.loadAnimations("cateScene/big/cateScene.xml");
 }
 
+void CateScene::onEnterTransitionDidFinish()
+{
+    ve::Layer::onEnterTransitionDidFinish();
+    // The fade's last frame has time to spare; the cream strokes take these canvases later. Every cake kind
+    // is as large as the first.
+    if (ve::Animation* cakes = ve::AnimationCache::getInstance()->getAnimation(numbered("big%02d", 1)))
+        if (ve::SpriteFrame* cake = cakes->getFrames().at(0))
+            m_spareCanvases.make(cake->getOriginalSize(), kSpareCanvases);
+}
+
 void CateScene::onExitTransitionDidStart()
 {
     ve::Layer::onExitTransitionDidStart();
+    m_spareCanvases.clear();
     // Touches are off from here on and nothing else looks a frame up: the sheets of the cake kinds and
     // decorations not on show go before the next scene's pictures arrive.
     m_content.release();
@@ -532,7 +548,7 @@ void CateScene::cakeTouchBegan(ve::Vec2 location)
     const int c = m_nLeftIndex;
     if (cake->getBoundingBox().containsPoint(convertToNodeSpace(location))) {
         m_bTouchCate = true;
-        if (isCream(c) && StrokeCanvas::addTo(cake, 5, TagStrokeDrawing)) {
+        if (isCream(c) && StrokeCanvas::addTo(cake, 5, TagStrokeDrawing, &m_spareCanvases)) {
             ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
             audio->stopAllEffects();
             audio->playEffect(kCreamSound, true);

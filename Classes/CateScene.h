@@ -7,6 +7,7 @@
 // button keeps a snapshot of the cake for the table.
 #include "ItemPicker.h"
 #include "SceneContent.h"
+#include "StrokeCanvas.h"
 
 #include "ve/math/Vec2.h"
 #include "ve/scene/Layer.h"
@@ -42,6 +43,7 @@ public:
 
     bool init() override;
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
 
     void initMember();
@@ -106,6 +108,7 @@ public:
     ve::Sprite* m_pToolFrame = nullptr; // the tool column's frame, a child of the layer
     ItemPicker m_leftPicker;
     ItemPicker m_rightPicker;
+    StrokeCanvas::Spares m_spareCanvases; // made as the scene arrives, for the cream strokes
 
 private:
     CateScene();

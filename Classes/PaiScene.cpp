@@ -11,7 +11,10 @@
 #include "ve/base/Log.h"
 #include "ve/base/RefPtr.h"
 #include "ve/events/Touch.h"
+#include "ve/render/Animation.h"
+#include "ve/render/AnimationCache.h"
 #include "ve/render/Sprite.h"
+#include "ve/render/SpriteFrame.h"
 #include "ve/render/SpriteFrameCache.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
@@ -60,6 +63,8 @@ constexpr const char* kDecorationSound = "sound/jinaiyou.mp3";
 constexpr const char* kSqueezeSound = "sound/huanaiyousi.mp3";
 
 constexpr const char* kPieAnimation = "pai";
+// Canvases made ahead for the cream strokes; a stroke after these makes its own.
+constexpr std::size_t kSpareCanvases = 4;
 constexpr const char* kBakedToppingAnimation = "pailater";
 constexpr const char* kBrushAnimation = "naiyou";
 
@@ -129,6 +134,21 @@ bool PaiScene::init()
     initScrollViewS();
     setTouchEnabled(true);
     return true;
+}
+
+void PaiScene::onEnterTransitionDidFinish()
+{
+    KitchenLayer::onEnterTransitionDidFinish();
+    // The fade's last frame has time to spare; the strokes on the baked pie take these canvases later.
+    if (ve::Animation* pies = ve::AnimationCache::getInstance()->getAnimation(kPieAnimation))
+        if (ve::SpriteFrame* baked = pies->getFrames().at(1))
+            m_spareCanvases.make(baked->getOriginalSize(), kSpareCanvases);
+}
+
+void PaiScene::onExitTransitionDidStart()
+{
+    KitchenLayer::onExitTransitionDidStart();
+    m_spareCanvases.clear();
 }
 
 // Building --------------------------------------------------------------------------------------------------
@@ -448,7 +468,8 @@ bool PaiScene::onTouchBegan(ve::Touch* touch, ve::Event*)
         pickUp(m_pCreamArray, location, m_ptCreamStart);
     } else if (m_nStage == 3 && m_nSelectedIndex >= 0) {
         ve::Sprite* p = pie();
-        if (p && p->getBoundingBox().containsPoint(inStep(location)) && StrokeCanvas::addTo(p, kStrokeZ, TagCanvas)) {
+        if (p && p->getBoundingBox().containsPoint(inStep(location)) &&
+            StrokeCanvas::addTo(p, kStrokeZ, TagCanvas, &m_spareCanvases)) {
             VE_LOGD(kLogTag, "pRenderTextureTargetOK");
             m_bDrawing = true;
             ve::SimpleAudioEngine::getInstance()->playEffect(kSqueezeSound, true);

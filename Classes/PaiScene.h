@@ -8,6 +8,7 @@
 #include "ItemPicker.h"
 #include "KitchenLayer.h"
 #include "SceneContent.h"
+#include "StrokeCanvas.h"
 
 #include "ve/math/Rect.h"
 #include "ve/math/Vec2.h"
@@ -30,6 +31,8 @@ public:
     ~PaiScene() override;
 
     bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
 
     // Building the current step: initUI makes the step's menu, which initBtn fills.
     void initMember();
@@ -81,6 +84,7 @@ public:
     ve::Array* m_pCreamArray = nullptr;   // retained: decorations and finished strokes, in the order made
     std::vector<int> m_vToppingIndexes;   // the picker index of each topping
     ItemPicker m_picker;
+    StrokeCanvas::Spares m_spareCanvases; // made as the scene arrives, for the cream strokes
 
 private:
     PaiScene();

@@ -374,7 +374,10 @@ TEST_F(PaiSceneTest, StrokesPaintDabsAndTapsOrStrokesThatPaintedNothingLeaveNoCa
     EXPECT_EQ(pie(3)->getChildByTag(TagStroke), nullptr);
     EXPECT_EQ(m_pKitchen->m_pCreamArray->count(), 0u);
 
+    // The kitchen made canvases ahead as it arrived; the tap and the empty stroke gave theirs up.
+    ASSERT_EQ(m_pKitchen->m_spareCanvases.count(), 2u);
     paint(2, {-100, 50});
+    EXPECT_EQ(m_pKitchen->m_spareCanvases.count(), 1u);
     ASSERT_EQ(m_pKitchen->m_pCreamArray->count(), 1u);
     auto* canvas = dynamic_cast<StrokeCanvas*>(at(m_pKitchen->m_pCreamArray, 0));
     ASSERT_NE(canvas, nullptr);
@@ -496,7 +499,10 @@ TEST_F(PaiSceneTest, HomeGoesBackToTheMenuFromEveryStep)
             next(2);
         }
         ASSERT_EQ(m_pKitchen->m_nStage, n);
+        EXPECT_EQ(m_pKitchen->m_spareCanvases.count(), 4u) << n;
         press(n, 14);
+        step(1);
+        EXPECT_EQ(m_pKitchen->m_spareCanvases.count(), 0u) << "the fade out lets them go, " << n;
         advance(0.8f);
         EXPECT_NE(runningLayer<MainScene>(), nullptr) << n;
     }

@@ -31,7 +31,7 @@ std::string readAll(const std::string& path)
 }
 
 // RGB of a pixel of a picture stored top row first, at a point given from the bottom left.
-std::array<int, 3> rgbAt(const std::vector<std::uint8_t>& rgba, int width, int height, ve::Vec2 point)
+template <class Bytes> std::array<int, 3> rgbAt(const Bytes& rgba, int width, int height, ve::Vec2 point)
 {
     int x = static_cast<int>(point.x), y = height - 1 - static_cast<int>(point.y);
     const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;

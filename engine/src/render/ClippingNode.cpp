@@ -120,7 +120,8 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     }
     applyAlphaTest(m_pStencil);
     renderer.pushGroup();
-    renderer.addCommand(CustomCommand{[this, inverted = m_bInverted]() { onBeforeStencil(inverted); }});
+    renderer.addCommand(
+        CustomCommand{[this, &renderer, inverted = m_bInverted]() { onBeforeStencil(renderer, inverted); }});
     m_pStencil->visit(renderer, parentTransform.concat(getNodeToParentTransform()), true);
     renderer.addCommand(CustomCommand{[this]() { onAfterStencil(); }});
     Node::visit(renderer, parentTransform, parentDirty);
@@ -128,7 +129,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
     renderer.popGroup();
 }
 
-void ClippingNode::onBeforeStencil(bool inverted)
+void ClippingNode::onBeforeStencil(Renderer& renderer, bool inverted)
 {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
@@ -157,14 +158,25 @@ void ClippingNode::onBeforeStencil(bool inverted)
     // This layer's bit starts set everywhere when inverted (the stencil then clears it), clear otherwise.
     auto mask = static_cast<GLuint>(1u << m_nLayer);
     glEnable(GL_STENCIL_TEST);
-    glStencilMask(mask);
+    // The outermost node owns the whole buffer (the tests below look at the bits up to their own layer only):
+    // clearing all of it is a plain clear, where clearing one bit has the driver draw a quad, and make the
+    // code for that in the first frame it does.
+    glStencilMask(m_nLayer == 0 ? 0xffu : mask);
     glClearStencil(inverted ? static_cast<GLint>(mask) : 0);
     glClear(GL_STENCIL_BUFFER_BIT);
     glClearStencil(0);
+    glStencilMask(mask);
     // The stencil's fragments never reach the colour buffer; failing the test is what writes the bit.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glStencilFunc(GL_NEVER, static_cast<GLint>(mask), mask);
     glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    // The stencil's pictures may come long after the node is first drawn (a bite at the table): its program
+    // is readied for this state now, so that their first frame does not build it.
+    if (!m_bStencilDrawingReady) {
+        m_bStencilDrawingReady = true;
+        renderer.prepareDrawing(m_pAlphaTestProgram ? m_pAlphaTestProgram
+                                                    : renderer.getProgram(GLProgram::Type::PositionTextureColor));
+    }
 }
 
 void ClippingNode::onAfterStencil()

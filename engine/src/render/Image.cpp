@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include <csetjmp>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -72,6 +74,108 @@ bool beginRead(png_image& image, const unsigned char* data, std::size_t size, co
     return true;
 }
 
+// What libpng's low-level reader needs to read from memory and to report its first error.
+struct RowReader {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t at;
+    char error[128];
+};
+
+extern "C" void readBytes(png_structp png, png_bytep out, std::size_t length)
+{
+    auto* reader = static_cast<RowReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->at)
+        png_error(png, "the file ends in the middle of the pixels");
+    std::memcpy(out, reader->data + reader->at, length);
+    reader->at += length;
+}
+
+extern "C" void onReadError(png_structp png, png_const_charp message)
+{
+    auto* reader = static_cast<RowReader*>(png_get_error_ptr(png));
+    std::snprintf(reader->error, sizeof reader->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+extern "C" void onReadWarning(png_structp, png_const_charp) {}
+
+// Premultiplied alpha lets translucent edges blend and filter without dark fringes.
+void premultiplyRow(std::uint8_t* row, std::size_t bytes)
+{
+    // Most rows of drawn art are wholly opaque: one pass over whole words finds out.
+    constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
+    std::uint64_t all = kAlphas;
+    std::size_t words = bytes / 8;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, row + i * 8, 8);
+        all &= word;
+    }
+    if ((all & kAlphas) == kAlphas && (bytes % 8 == 0 || row[bytes - 1] == 255))
+        return;
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        unsigned a = row[i + 3];
+        if (a == 255)
+            continue;
+        for (std::size_t c = 0; c < 3; ++c)
+            row[i + c] = static_cast<std::uint8_t>((row[i + c] * a + 127) / 255);
+    }
+}
+
+enum class RowRead { Decoded, NotPlain, Damaged };
+
+// The gamma of sRGB pictures (1 / 2.2), as libpng states it.
+constexpr png_fixed_point kSrgbGamma = 45455;
+
+// Decodes a plain picture (8-bit RGB or RGBA, not interlaced, no transparency key, sRGB or no gamma stated:
+// what the game's own pictures and screenshots are) row by row into `pixels`, premultiplying each row while it is still
+// in the cache. zlib's Adler-32 check of the inflated pixels is skipped: it costs a quarter of the inflating, and a
+// damaged stream still fails on its chunk checksums or on inflating. Anything else is NotPlain and left to the general
+// reader, which converts every kind of PNG.
+RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width, png_uint_32 height)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onReadError, onReadWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(reader.error, sizeof reader.error, "out of memory");
+        return RowRead::Damaged;
+    }
+    volatile RowRead result = RowRead::Damaged;
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &reader, readBytes);
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+        png_read_info(png, info);
+        int colorType = png_get_color_type(png, info);
+        // The general reader converts a picture of another gamma to sRGB; an sRGB one it leaves as it is.
+        png_fixed_point gamma = kSrgbGamma;
+        png_get_gAMA_fixed(png, info, &gamma);
+        bool plain = png_get_bit_depth(png, info) == 8 &&
+                     (colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGB_ALPHA) &&
+                     png_get_interlace_type(png, info) == PNG_INTERLACE_NONE &&
+                     png_get_image_width(png, info) == width && png_get_image_height(png, info) == height &&
+                     !png_get_valid(png, info, PNG_INFO_tRNS) && gamma == kSrgbGamma;
+        if (!plain) {
+            result = RowRead::NotPlain;
+        } else {
+            bool alpha = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
+            if (!alpha)
+                png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+            std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+            for (png_uint_32 y = 0; y < height; ++y) {
+                std::uint8_t* row = pixels + rowBytes * y;
+                png_read_row(png, row, nullptr);
+                if (alpha)
+                    premultiplyRow(row, rowBytes);
+            }
+            result = RowRead::Decoded;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return result;
+}
+
 // The line goes to `error` when the caller collects it, else to the log.
 bool failWith(const std::string& why, std::string* error)
 {
@@ -102,20 +206,26 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
     std::string why;
     if (!beginRead(image, data, size, name, why))
         return failWith(why, error);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        why = "\"" + name + "\" is a damaged PNG picture (" + image.message + ")";
+    RowRead read = RowRead::NotPlain;
+    RowReader reader{data, size, 0, {}};
+    std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    PixelBytes pixels(rowBytes * image.height);
+    if (image.format == PNG_FORMAT_RGB || image.format == PNG_FORMAT_RGBA)
+        read = readPlainRows(reader, pixels.data(), image.width, image.height);
+    if (read == RowRead::Damaged) {
         png_image_free(&image);
-        return failWith(why, error);
+        return failWith("\"" + name + "\" is a damaged PNG picture (" + reader.error + ")", error);
     }
-    // Premultiplied alpha lets translucent edges blend and filter without dark fringes.
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        unsigned a = pixels[i + 3];
-        if (a == 255)
-            continue;
-        for (std::size_t c = 0; c < 3; ++c)
-            pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
+    if (read == RowRead::NotPlain) {
+        image.format = PNG_FORMAT_RGBA;
+        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+            why = "\"" + name + "\" is a damaged PNG picture (" + image.message + ")";
+            png_image_free(&image);
+            return failWith(why, error);
+        }
+        premultiplyRow(pixels.data(), pixels.size());
+    } else {
+        png_image_free(&image);
     }
     m_vData = std::move(pixels);
     m_nWidth = static_cast<int>(image.width);

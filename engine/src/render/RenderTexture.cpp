@@ -115,7 +115,23 @@ bool RenderTexture::initWithSize(int width, int height, Stencil stencil)
     m_pSprite->setFlippedY(true);
     m_pSprite->setPosition(width / 2.0f, height / 2.0f);
     clear(0, 0, 0, 0);
+    prepareDrawingIntoTargets();
     return true;
+}
+
+void RenderTexture::prepareDrawingIntoTargets()
+{
+    // A target's pixels are laid out unlike the screen's, and the driver makes its drawing code for each
+    // layout at the first draw: the first target made has that done for every target, so that the first
+    // picture drawn into one (a cream stroke's first dab) does not.
+    static unsigned s_uPreparedGeneration = 0;
+    if (s_uPreparedGeneration == getGLGeneration())
+        return;
+    s_uPreparedGeneration = getGLGeneration();
+    begin();
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    renderer->addCommand(CustomCommand{[renderer]() { renderer->prepareSpriteDrawing(); }});
+    end();
 }
 
 RenderTexture::~RenderTexture()

@@ -159,6 +159,10 @@ void Renderer::addCommand(const QuadCommand& command)
     if (!program)
         program =
             getProgram(command.textureId ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
+    if (command.quadCount == 1 && command.modelView) {
+        addPlacedQuad(command, program);
+        return;
+    }
     std::size_t first = m_nVertices / 4;
     const V2F_C4B_T2F* in = &command.quads[0].bl;
     V2F_C4B_T2F* out = appendVertices(command.quadCount * 4);
@@ -170,21 +174,15 @@ void Renderer::addCommand(const QuadCommand& command)
     std::size_t count = cullLastQuads(command.quadCount, bounds);
     if (count == 0)
         return;
-    addBatch({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, count, bounds});
+    addBatch({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, count, bounds,
+              command.textureWide, command.textureHigh});
 }
 
-void Renderer::addQuad(GLuint textureId, GLProgram* program, const BlendFunc& blendFunc, const V2F_C4B_T2F_Quad& quad,
-                       const AffineTransform& modelView)
+void Renderer::addPlacedQuad(const QuadCommand& command, GLProgram* program)
 {
-    if (m_bRendering) {
-        VE_LOGE(kTag, "a command added while the commands run is dropped");
-        return;
-    }
-    if (!program)
-        program = getProgram(textureId ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
     std::size_t first = m_nVertices / 4;
     V2F_C4B_T2F* out = appendVertices(4);
-    transformVertices(&quad.bl, 4, modelView, out);
+    transformVertices(&command.quads[0].bl, 4, *command.modelView, out);
     // The same test as cullLastQuads, on this one quad.
     Bounds bounds;
     const Cull& cull = m_vCulls.back();
@@ -206,18 +204,23 @@ void Renderer::addQuad(GLuint textureId, GLProgram* program, const BlendFunc& bl
     } else {
         bounds.everywhere = true;
     }
-    // Most often the quad follows the one before it in the same batch.
+    // Most often the quad follows the one before it in the same batch: what joinEarlierBatch does then, in place.
     std::vector<Entry>& queue = currentQueue();
     if (!queue.empty()) {
         Entry& last = queue.back();
-        if (last.kind == Entry::Kind::Quads && last.first + last.count == first && last.texture == textureId &&
-            last.program == program && last.blend == blendFunc) {
+        if (last.kind == Entry::Kind::Quads && last.first + last.count == first && last.texture == command.textureId &&
+            last.program == program && last.blend == command.blendFunc) {
             ++last.count;
             last.bounds.add(bounds);
+            if (last.textureWide == 0) {
+                last.textureWide = command.textureWide;
+                last.textureHigh = command.textureHigh;
+            }
             return;
         }
     }
-    addBatch({Entry::Kind::Quads, textureId, program, blendFunc, first, 1, bounds});
+    addBatch({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, 1, bounds, command.textureWide,
+              command.textureHigh});
 }
 
 void Renderer::addBatch(const Entry& quads)
@@ -245,6 +248,10 @@ bool Renderer::joinEarlierBatch(const Entry& quads)
                 queue[j].first += quads.count;
             earlier.count += quads.count;
             earlier.bounds.add(quads.bounds);
+            if (earlier.textureWide == 0) {
+                earlier.textureWide = quads.textureWide;
+                earlier.textureHigh = quads.textureHigh;
+            }
             return true;
         }
         passed += earlier.count;
@@ -330,11 +337,37 @@ void Renderer::prepareSpriteDrawing()
 {
     if (!isGLContextCurrent() || !prepareGL())
         return;
-    if (!getProgram(GLProgram::Type::PositionTextureColor)->use())
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    BlendFunc blend = BlendFunc::alphaPremultiplied();
+    glBlendFunc(blend.src, blend.dst);
+    prepareDrawing(getProgram(GLProgram::Type::PositionTextureColor));
+    VE_CHECK_GL("readying the sprites' drawing");
+}
+
+void Renderer::prepareFadeDrawing()
+{
+    if (!isGLContextCurrent() || !prepareGL())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    BlendFunc blend = BlendFunc::alphaPremultiplied();
+    glBlendFunc(blend.src, blend.dst);
+    prepareDrawing(getProgram(GLProgram::Type::PositionColor));
+    VE_CHECK_GL("readying the fades' drawing");
+}
+
+void Renderer::prepareDrawing(GLProgram* program)
+{
+    if (!program || !program->use())
         return;
     // A driver finishes a program for the state it is drawn in at its first draw. A triangle of no area, drawn
-    // with the sprites' blending from a texture set up like theirs (linear, clamped, sides no power of two),
-    // has that done now; it touches no pixel.
+    // from a texture set up like the sprites' (linear, clamped, sides no power of two), has that done now; it
+    // touches no pixel.
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -345,12 +378,6 @@ void Renderer::prepareSpriteDrawing()
     const std::uint8_t texels[3 * 3 * 4] = {};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    BlendFunc blend = BlendFunc::alphaPremultiplied();
-    glBlendFunc(blend.src, blend.dst);
     const V2F_C4B_T2F vertices[3] = {};
     constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -362,9 +389,8 @@ void Renderer::prepareSpriteDrawing()
     glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].texCoords);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDeleteTextures(1, &texture);
-    // The vertex pointers above are gone: the next batch sets its own.
+    // The vertex pointers, the texture and the program above are gone: the next batch sets its own.
     m_bBatchStateValid = false;
-    VE_CHECK_GL("readying the sprites' drawing");
 }
 
 bool Renderer::prepareGL()
@@ -425,10 +451,10 @@ void Renderer::render()
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (m_bFrameInProgress) {
-            glDepthMask(GL_TRUE);
-            glStencilMask(0xff);
+            // Only the colour is cleared: nothing tests depth, and a clipping node clears its own stencil bit
+            // before it writes it, reading no other bit it has not set in this frame.
             glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
         m_bBatchStateValid = false;
         if (m_nVertices > 0) {
@@ -501,6 +527,11 @@ void Renderer::drawQuads(const Entry& entry)
         glBlendFunc(entry.blend.src, entry.blend.dst);
         m_boundBlend = entry.blend;
     }
+    bool nearest = drawsTexelsOneForOne(entry);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
     for (std::size_t done = 0; done < entry.count;) {
         std::size_t count = std::min(kMaxQuadsPerDraw, entry.count - done);
@@ -518,7 +549,51 @@ void Renderer::drawQuads(const Entry& entry)
         m_stats.vertices += static_cast<unsigned>(count * 4);
         done += count;
     }
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     VE_CHECK_GL("a quad batch");
+}
+
+bool Renderer::drawsTexelsOneForOne(const Entry& entry) const
+{
+    if (entry.textureWide <= 0 || entry.textureHigh <= 0 ||
+        (entry.program != getProgram(GLProgram::Type::PositionTextureColor) &&
+         entry.program != getProgram(GLProgram::Type::PositionTextureColorAlphaTest)))
+        return false;
+    const float* m = m_matProjection.m;
+    if (m[1] != 0 || m[4] != 0)
+        return false;
+    // From the batch's coordinates to the target's pixels, through the projection and the viewport.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float scaleX = m[0] * 0.5f * static_cast<float>(viewport[2]);
+    const float scaleY = m[5] * 0.5f * static_cast<float>(viewport[3]);
+    const float originX = (m[12] * 0.5f + 0.5f) * static_cast<float>(viewport[2]) + static_cast<float>(viewport[0]);
+    const float originY = (m[13] * 0.5f + 0.5f) * static_cast<float>(viewport[3]) + static_cast<float>(viewport[1]);
+    // Well inside what the rasteriser resolves (a 256th of a pixel, of a texel): such a quad is drawn as if exact.
+    constexpr float kClose = 1.0f / 1024;
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < kClose; };
+    auto same = [](float a, float b) { return std::abs(a - b) < kClose; };
+    const auto wide = static_cast<float>(entry.textureWide), high = static_cast<float>(entry.textureHigh);
+    for (std::size_t i = 0; i < entry.count; ++i) {
+        const V2F_C4B_T2F* q = &m_pVertices[(entry.first + i) * 4];
+        const V2F_C4B_T2F &bl = q[0], &br = q[1], &tl = q[2], &tr = q[3];
+        const float left = bl.vertices.x * scaleX + originX, right = br.vertices.x * scaleX + originX;
+        const float bottom = bl.vertices.y * scaleY + originY, top = tl.vertices.y * scaleY + originY;
+        const float texLeft = bl.texCoords.u * wide, texRight = br.texCoords.u * wide;
+        const float texBottom = bl.texCoords.v * high, texTop = tl.texCoords.v * high;
+        bool upright = tl.vertices.x == bl.vertices.x && tr.vertices.x == br.vertices.x &&
+                       br.vertices.y == bl.vertices.y && tr.vertices.y == tl.vertices.y &&
+                       tl.texCoords.u == bl.texCoords.u && tr.texCoords.u == br.texCoords.u &&
+                       br.texCoords.v == bl.texCoords.v && tr.texCoords.v == tl.texCoords.v;
+        if (!upright || right <= left || top <= bottom || !whole(left) || !whole(right) || !whole(bottom) ||
+            !whole(top) || !whole(texLeft) || !whole(texTop) || !same(texRight - texLeft, right - left) ||
+            !same(texBottom - texTop, top - bottom))
+            return false;
+    }
+    return true;
 }
 
 } // namespace ve

@@ -367,7 +367,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
         return;
     if (isDirty())
         updateQuad();
-    renderer.addQuad(name, m_pProgram, m_blendFunc, m_quad, transform);
+    QuadCommand command{name, m_pProgram, m_blendFunc, &m_quad, 1, &transform};
+    if (m_pTexture->isLinearFiltered()) {
+        command.textureWide = m_pTexture->getPixelsWide();
+        command.textureHigh = m_pTexture->getPixelsHigh();
+    }
+    renderer.addCommand(command);
 }
 
 } // namespace ve

@@ -162,6 +162,7 @@ void Texture2D::setNearestFiltering()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    m_bLinearFiltered = false;
 }
 
 GLuint Texture2D::getName() const

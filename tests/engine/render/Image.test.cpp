@@ -39,7 +39,7 @@ TEST(Image, DecodesPngIntoPremultipliedRgba)
     ASSERT_TRUE(image.initWithImageData(png.data(), png.size(), "test"));
     EXPECT_EQ(image.getWidth(), 2);
     EXPECT_EQ(image.getHeight(), 2);
-    std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255};
+    PixelBytes expected = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255};
     EXPECT_EQ(image.getData(), expected);
 }
 
@@ -53,7 +53,7 @@ TEST(Image, SavesWhatTheScreenShowsAsAStraightAlphaPng)
     Image image;
     ASSERT_TRUE(image.initWithImageData(bytes.data(), bytes.size(), "shot.png"));
     // Read back premultiplied again, top row first: the saved file held the original straight pixels.
-    std::vector<std::uint8_t> expected = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255};
+    PixelBytes expected = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255};
     EXPECT_EQ(image.getData(), expected);
 }
 

@@ -63,14 +63,17 @@ TEST_F(BackgroundDecoding, ASpriteBuiltAndDrawnInOneFrameShowsItsPicture)
 }
 
 // The first frame of a launch waits for its pictures; the sprites' program compiles during that wait, when the
-// first scene is handed over, rather than after it.
+// first scene is handed over, rather than after it. The fades' program, which that frame does not draw with,
+// compiles in the next.
 TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDecode)
 {
     Director* director = Director::getInstance();
     director->reset();
     director->setOpenGLView(GLView::create({float(kWidth), float(kHeight)}));
     GLProgram* program = director->getRenderer()->getProgram(GLProgram::Type::PositionTextureColor);
+    GLProgram* fades = director->getRenderer()->getProgram(GLProgram::Type::PositionColor);
     ASSERT_EQ(program->getProgram(), 0u);
+    ASSERT_EQ(fades->getProgram(), 0u);
     Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("dot.png", Picture(4, 4, {9, 9, 9, 255})));
     ASSERT_NE(texture, nullptr);
     Scene* first = Scene::create();
@@ -81,6 +84,10 @@ TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDe
     director->runWithScene(first);
     EXPECT_NE(program->getProgram(), 0u);
     drawFrame();
+    EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
+    EXPECT_EQ(fades->getProgram(), 0u) << "not before the first frame is drawn";
+    drawFrame();
+    EXPECT_NE(fades->getProgram(), 0u);
     EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
 }
 
@@ -206,4 +213,82 @@ TEST_F(BackgroundDecoding, ADamagedPictureLogsOneLineWhenItIsUploadedAndDrawsNot
     EXPECT_EQ(sprite->getTexture()->getName(), 0u);
     EXPECT_EQ(pixel(20, 20), kBlack);
     EXPECT_EQ(stats().drawCalls, 0u);
+}
+
+namespace {
+
+// The checksum PNG chunks carry (CRC-32 over the chunk's type and data).
+std::uint32_t chunkCrc(const char* bytes, std::size_t size)
+{
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The PNG's last data chunk with one of its bytes (counted from the chunk's end) changed, and the chunk's own
+// checksum computed again or left as it was.
+std::string alterLastDataByte(std::string png, std::size_t fromEnd, bool keepChunkChecksum)
+{
+    std::size_t type = png.rfind("IDAT");
+    std::size_t length = (std::size_t{static_cast<unsigned char>(png[type - 4])} << 24) |
+                         (std::size_t{static_cast<unsigned char>(png[type - 3])} << 16) |
+                         (std::size_t{static_cast<unsigned char>(png[type - 2])} << 8) |
+                         std::size_t{static_cast<unsigned char>(png[type - 1])};
+    std::size_t end = type + 4 + length;
+    png[end - fromEnd] = static_cast<char>(png[end - fromEnd] ^ 0x5a);
+    if (keepChunkChecksum) {
+        std::uint32_t crc = chunkCrc(png.data() + type, length + 4);
+        for (int i = 0; i < 4; ++i)
+            png[end + i] = static_cast<char>(crc >> (24 - 8 * i));
+    }
+    return png;
+}
+
+} // namespace
+
+// The zlib stream's own checksum (its last four bytes) is not checked, to save its cost on every picture: a
+// picture whose pixels inflate whole draws. Damage the chunk's checksum catches, or that breaks the inflating,
+// still fails with its one line.
+TEST_F(BackgroundDecoding, PicturesFailOnDamagedChunksAndDataButNotOnTheStreamsOwnChecksum)
+{
+    Picture picture(8, 6, {0, 0, 0, 0});
+    picture.fillRect(0, 0, 4, 6, {255, 0, 0, 255});
+    picture.fillRect(4, 0, 4, 6, {0, 0, 255, 128});
+    const std::string png = picture.png();
+    const struct {
+        const char* file;
+        std::string bytes;
+        bool draws;
+    } cases[] = {
+        {"stream-checksum.png", alterLastDataByte(png, 1, true), true},
+        {"chunk-checksum.png", alterLastDataByte(png, 1, false), false},
+        {"deflate-data.png", alterLastDataByte(png, 12, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_dir.write(c.file, c.bytes);
+        LogCapture log;
+        Sprite* sprite = Sprite::create(m_dir.file(c.file));
+        ASSERT_NE(sprite, nullptr) << "its header is whole";
+        sprite->setPosition(20, 20);
+        sprite->setScale(4);
+        scene()->addChild(sprite);
+        drawFrame();
+        drawFrame();
+        if (c.draws) {
+            EXPECT_EQ(log.countTag("image"), 0u);
+            EXPECT_EQ(pixel(10, 20), (Color4B{255, 0, 0, 255}));
+            EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 128, 255}));
+        } else {
+            ASSERT_EQ(log.countTag("image"), 1u);
+            EXPECT_NE(log.records().back().message.find(c.file), std::string::npos);
+            EXPECT_EQ(sprite->getTexture()->getName(), 0u);
+            EXPECT_EQ(pixel(20, 20), kBlack);
+        }
+        sprite->removeFromParent();
+    }
 }

@@ -165,6 +165,69 @@ TEST_F(ClippingNodeTest, AnInvertedNodeInsideAPlainOneCutsAHoleInWhatTheOuterLet
     }
 }
 
+TEST_F(ClippingNodeTest, ReadyingDrawsNothingNeitherTheFirstFrameNorAfterTheLaunch)
+{
+    // The content, drawn plainly; then the same inside an inverted clipping node whose stencil is still empty
+    // (its first draw readies the stencil's program), after the launch's readying of the programs.
+    auto content = [this](Node* parent) {
+        parent->addChild(LayerColor::create({0, 0, 255, 255}, 90, 60));
+        Sprite* picture = stencilPicture(255, 128, 16, 0);
+        ASSERT_NE(picture, nullptr);
+        picture->setPosition(80, 70);
+        parent->addChild(picture);
+    };
+    content(scene());
+    drawFrame();
+    const std::vector<std::uint8_t> plain = m_pContext->readPixels(0, 0, kWidth, kHeight);
+
+    scene()->removeAllChildren();
+    renderer()->prepareSpriteDrawing();
+    for (float threshold : {0.05f, 1.0f}) {
+        ClippingNode* clip = ClippingNode::create(Node::create());
+        clip->setInverted(true);
+        clip->setAlphaThreshold(threshold);
+        content(clip);
+        scene()->addChild(clip);
+        drawFrame();
+        EXPECT_EQ(m_pContext->readPixels(0, 0, kWidth, kHeight), plain) << "threshold " << threshold;
+        scene()->removeAllChildren();
+    }
+}
+
+TEST_F(ClippingNodeTest, SideBySideNodesEachCutOnlyTheirOwnBites)
+{
+    // The meal table's three dishes: inverted nodes next to each other, each with its own bites.
+    ClippingNode* dishes[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        dishes[i] = ClippingNode::create(Node::create());
+        dishes[i]->setInverted(true);
+        dishes[i]->setAlphaThreshold(0.05f);
+        dishes[i]->setPosition(i * 50.0f, 0);
+        dishes[i]->addChild(LayerColor::create(kRed, 40, 100));
+        scene()->addChild(dishes[i]);
+    }
+    drawFrame();
+    for (int i : {0, 2}) {
+        Sprite* bite = stencilPicture(255, 255, 255, 255);
+        ASSERT_NE(bite, nullptr);
+        bite->setAnchorPoint({0, 0});
+        bite->setPosition(0, 40 + i * 10.0f);
+        dishes[i]->getStencil()->addChild(bite);
+    }
+    drawFrame();
+    struct Case {
+        int x, y;
+        Color4B expected;
+    } cases[] = {
+        {20, 45, kBlack}, {20, 65, kRed},    {20, 20, kRed},  // the first dish, bitten at y 40..50
+        {70, 45, kRed},   {70, 65, kRed},                     // the second, never bitten
+        {120, 45, kRed},  {120, 65, kBlack}, {120, 20, kRed}, // the third, bitten at y 60..70
+        {45, 45, kBlack},                                     // between the dishes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pixel(c.x, c.y), c.expected) << c.x << ", " << c.y;
+}
+
 TEST_F(ClippingNodeTest, WithoutAStencilOnlyAnInvertedNodeDraws)
 {
     for (bool inverted : {false, true}) {

@@ -247,3 +247,67 @@ TEST_F(SpritePlacement, AtlasFramesDrawLikeTheirOriginalPicture)
     // The comparison means something only if the picture is there at all.
     EXPECT_NE(pixel(45, 42), kBackground);
 }
+
+// A sprite that lays its picture's pixels one for one onto whole pixels is drawn with the nearest texel (cheaper
+// for the software rasteriser) and shows exactly the picture; the same texture scaled, moved half a pixel or
+// mirrored, in the next frame, is filtered again.
+TEST_F(SpritePlacement, PixelForPixelShowsThePictureExactlyAndTheTextureStaysFiltered)
+{
+    Picture noise(24, 16);
+    for (int y = 0; y < noise.height; ++y)
+        for (int x = 0; x < noise.width; ++x) {
+            auto v = static_cast<unsigned>((x * 7 + y * 13) * 2654435761u);
+            noise.set(x, y,
+                      {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                       static_cast<std::uint8_t>(v >> 8), 255});
+        }
+    Sprite* sprite = Sprite::create(writePicture("noise.png", noise));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(31, 17);
+    scene()->addChild(sprite);
+    drawFrame();
+    std::vector<std::uint8_t> shown = m_pContext->readPixels(31, 17, noise.width, noise.height);
+    ASSERT_EQ(shown.size(), noise.rgba.size());
+    for (int y = 0; y < noise.height; ++y)
+        for (int x = 0; x < noise.width; ++x) {
+            const std::uint8_t* p = &shown[(static_cast<std::size_t>(noise.height - 1 - y) * noise.width + x) * 4];
+            ASSERT_EQ((Color4B{p[0], p[1], p[2], p[3]}), noise.at(x, y)) << "at " << x << ", " << y;
+        }
+
+    // Between two texels, a filtered picture shows a colour of neither; the nearest texel would show one of them.
+    const struct {
+        const char* name;
+        std::function<void()> place;
+    } filtered[] = {
+        {"half a pixel right", [&] { sprite->setPosition(31.5f, 17); }},
+        {"scaled",
+         [&] {
+             sprite->setPosition(31, 17);
+             sprite->setScale(1.5f);
+         }},
+        {"mirrored, at half a pixel",
+         [&] {
+             sprite->setPosition(31.5f, 17);
+             sprite->setScale(1);
+             sprite->setFlippedX(true);
+         }},
+    };
+
+    for (const auto& c : filtered) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        drawFrame();
+        std::vector<std::uint8_t> row = m_pContext->readPixels(32, 20, 12, 1);
+        int blended = 0;
+        for (int x = 0; x < 12; ++x) {
+            Color4B p{row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+            bool aTexel = false;
+            for (int ty = 0; ty < noise.height && !aTexel; ++ty)
+                for (int tx = 0; tx < noise.width && !aTexel; ++tx)
+                    aTexel = noise.at(tx, ty) == p;
+            blended += aTexel ? 0 : 1;
+        }
+        EXPECT_GT(blended, 6);
+    }
+}

@@ -69,6 +69,36 @@ TEST_F(StrokeCanvasTest, LiesCentredOnTheDishAndPaintsEachDabWhereTheFingerIs)
     EXPECT_EQ(m_pBrush->getParent(), nullptr);
 }
 
+TEST_F(StrokeCanvasTest, AStrokeTakesASpareOfItsSizeAndPaintsItAsANewCanvas)
+{
+    StrokeCanvas::Spares spares;
+    spares.make(m_pDish->getContentSize(), 2);
+    ASSERT_EQ(spares.count(), 2u);
+    auto paint = [this](StrokeCanvas* canvas) {
+        for (float x : {0.0f, 40.0f, 120.0f})
+            canvas->dab(m_pBrush.get(), "naiyou", 3, 0.25f, ve::Vec2(x, 30));
+        return canvas->readPixels();
+    };
+    StrokeCanvas* spare = StrokeCanvas::addTo(m_pDish, 5, 31, &spares);
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spares.count(), 1u);
+    EXPECT_EQ(m_pDish->getChildByTag(31), spare);
+    EXPECT_EQ(spare->getPosition(), ve::Vec2(100.25f, 50));
+    const std::vector<std::uint8_t> painted = paint(spare);
+    m_pDish->removeAllChildren();
+    StrokeCanvas* fresh = StrokeCanvas::addTo(m_pDish, 5, 31);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(paint(fresh), painted);
+
+    // A dish of another size makes its own canvas and leaves the spare waiting.
+    m_pDish->removeAllChildren();
+    m_pDish->setContentSize(ve::Size(300, 100));
+    StrokeCanvas* other = StrokeCanvas::addTo(m_pDish, 5, 31, &spares);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getPixelsWide(), 320);
+    EXPECT_EQ(spares.count(), 1u);
+}
+
 TEST_F(StrokeCanvasTest, TapsAndStrokesThatPaintedNothingLeaveTheDish)
 {
     struct Case {

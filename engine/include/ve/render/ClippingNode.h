@@ -48,7 +48,7 @@ private:
     };
     // Gives the stencil's sprites the alpha-test program (or takes it away again at threshold 1).
     void applyAlphaTest(Node* node);
-    void onBeforeStencil(bool inverted);
+    void onBeforeStencil(Renderer& renderer, bool inverted);
     void onAfterStencil();
     void onAfterContent();
 
@@ -56,6 +56,7 @@ private:
     GLProgram* m_pAlphaTestProgram = nullptr; // retained
     float m_fAlphaThreshold = 1;
     bool m_bInverted = false;
+    bool m_bStencilDrawingReady = false;
     // While its commands run: the layer it uses (-1 when it clips nothing) and the state it replaced.
     int m_nLayer = -1;
     StencilState m_savedState;

@@ -1,6 +1,8 @@
 #pragma once
 // A decoded picture in memory: RGBA, 8 bits a channel, alpha premultiplied, top row first — what textures
 // are made from. Also writes RGBA pixels out as PNG (screenshots, render targets, test fixtures).
+#include "ve/render/PixelStorage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,7 +25,7 @@ public:
 
     int getWidth() const { return m_nWidth; }
     int getHeight() const { return m_nHeight; }
-    const std::vector<std::uint8_t>& getData() const { return m_vData; }
+    const PixelBytes& getData() const { return m_vData; }
 
     // PNG bytes of `width` x `height` RGBA pixels, top row first and straight (not premultiplied) alpha.
     // Empty when libpng refuses.
@@ -38,7 +40,7 @@ public:
                                                 bool premultiplied);
 
 private:
-    std::vector<std::uint8_t> m_vData;
+    PixelBytes m_vData;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

@@ -25,6 +25,11 @@ struct QuadCommand {
     std::size_t quadCount = 0;
     // Takes the quads from node space to world space; null when they are in world space already.
     const AffineTransform* modelView = nullptr;
+    // The size in pixels of a linearly filtered texture, or 0. With it, a batch whose every quad lays the
+    // texture's pixels one for one onto whole pixels of the target samples the nearest texel instead: the same
+    // colours (each pixel's centre is a texel's), and a third cheaper for a software rasteriser.
+    int textureWide = 0;
+    int textureHigh = 0;
 };
 
 // GL work of its own at its place in the order (stencil, scissor, framebuffer switches). It ends the batch

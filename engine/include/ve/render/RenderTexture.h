@@ -76,6 +76,7 @@ private:
     void onBegin(Renderer& renderer, bool clear, const Color4F& color);
     void onEnd(Renderer& renderer);
     bool hasFramebuffer() const;
+    void prepareDrawingIntoTargets();
 
     Texture2D* m_pTexture = nullptr; // retained
     Sprite* m_pSprite = nullptr;     // retained

@@ -68,11 +68,6 @@ public:
 
     // Collecting --------------------------------------------------------------------------------------
     void addCommand(const QuadCommand& command);
-    // What addCommand does for one quad in node space and its model-view transform, without a command: the
-    // corners are placed straight into the frame's vertices and the quad joins the batch before it in place.
-    // Sprites draw through this.
-    void addQuad(GLuint textureId, GLProgram* program, const BlendFunc& blendFunc, const V2F_C4B_T2F_Quad& quad,
-                 const AffineTransform& modelView);
     void addCommand(CustomCommand command);
     void pushGroup();
     // Ignored (with one log line) when no group is open.
@@ -91,6 +86,11 @@ public:
     // Compiles the sprites' program and has the driver ready its drawing with it, before anything is drawn, in
     // the current context.
     void prepareSpriteDrawing();
+    // The same for the colour program the fades between scenes draw with.
+    void prepareFadeDrawing();
+    // The same for one program in the GL state as it stands (blending, stencil, colour mask), for whatever
+    // draws with it later in that state; the batches that follow set their own state again.
+    void prepareDrawing(GLProgram* program);
 
     // The figures of the last frame that was rendered.
     const RenderStats& getFrameStats() const { return m_lastStats; }
@@ -121,7 +121,8 @@ private:
         BlendFunc blend;
         std::size_t first = 0; // quads: first quad; custom: index of the function; group: index of the queue
         std::size_t count = 0;
-        Bounds bounds; // quads only
+        Bounds bounds;                        // quads only
+        int textureWide = 0, textureHigh = 0; // of a linearly filtered texture, when the quads' maker said
     };
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
@@ -135,11 +136,17 @@ private:
     // Moves the last `count` quads into an earlier batch of the same state when none of the batches after it
     // reaches where they lie; false when there is none.
     bool joinEarlierBatch(const Entry& quads);
+    // A command of one quad with its model-view transform (a sprite's): the corners are placed straight into the
+    // frame's vertices, culled there, and the quad joins the batch before it in place.
+    void addPlacedQuad(const QuadCommand& command, GLProgram* program);
     // Puts `quads`, culled already, at the end of the open queue, with an earlier batch where it can.
     void addBatch(const Entry& quads);
     bool prepareGL();
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
+    // Whether every quad of the batch lays its texture's pixels one for one onto whole pixels of the target,
+    // upright and unmirrored, so that the nearest texel is the colour linear filtering gives.
+    bool drawsTexelsOneForOne(const Entry& entry) const;
     void restoreBatchState();
 
     std::vector<std::vector<Entry>> m_vQueues;

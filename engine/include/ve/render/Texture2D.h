@@ -53,6 +53,7 @@ public:
     bool hasPremultipliedAlpha() const { return m_bPremultipliedAlpha; }
     // Nearest-texel sampling instead of linear: pixel fonts stay sharp when scaled up. Keeps the binding.
     void setNearestFiltering();
+    bool isLinearFiltered() const { return m_bLinearFiltered; }
     // The full path of the picture file, "" for textures made from memory; the texture cache's key.
     const std::string& getPath() const { return m_strPath; }
     void setPath(const std::string& path) { m_strPath = path; }
@@ -72,6 +73,7 @@ private:
     int m_nPixelsWide = 0;
     int m_nPixelsHigh = 0;
     bool m_bPremultipliedAlpha = true;
+    bool m_bLinearFiltered = true;
     std::string m_strPath;
 };
 

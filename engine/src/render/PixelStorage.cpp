@@ -1,0 +1,60 @@
+#include "ve/render/PixelStorage.h"
+
+#include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace ve {
+
+namespace {
+#if defined(__linux__)
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
+std::size_t wholePages(std::size_t bytes)
+{
+    return (bytes + kPage - 1) / kPage * kPage;
+}
+#endif
+} // namespace
+
+void* allocatePixelStorage(std::size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes >= kHugePage) {
+        // Faulting a picture's pages in 4 KB at a time cost more than decoding it; a huge page is one fault.
+        // The mapping starts on a huge page's edge and ends where the pixels do, so the last part, less than a
+        // huge page, takes small pages and nothing is resident that the picture does not fill.
+        std::size_t length = wholePages(bytes);
+        void* reserved = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (reserved == MAP_FAILED)
+            throw std::bad_alloc();
+        auto begin = reinterpret_cast<std::uintptr_t>(reserved);
+        std::uintptr_t aligned = (begin + kHugePage - 1) / kHugePage * kHugePage;
+        if (aligned > begin)
+            munmap(reserved, aligned - begin);
+        if (std::size_t after = begin + length + kHugePage - (aligned + length))
+            munmap(reinterpret_cast<void*>(aligned + length), after);
+        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
+    }
+#endif
+    if (void* storage = std::malloc(bytes > 0 ? bytes : 1))
+        return storage;
+    throw std::bad_alloc();
+}
+
+void freePixelStorage(void* storage, std::size_t bytes)
+{
+#if defined(__linux__)
+    if (bytes >= kHugePage) {
+        munmap(storage, wholePages(bytes));
+        return;
+    }
+#endif
+    std::free(storage);
+}
+
+} // namespace ve
