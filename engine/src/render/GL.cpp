@@ -35,6 +35,29 @@ void releaseGLResources()
     ++g_generation;
 }
 
+void releaseDeletedTextures()
+{
+    if (!isGLContextCurrent())
+        return;
+    GLint framebuffer = 0, renderbuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    GLuint target = 0, colour = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 1, 1);
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFlush();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    glDeleteFramebuffers(1, &target);
+    glDeleteRenderbuffers(1, &colour);
+    VE_CHECK_GL("releasing deleted textures");
+}
+
 void checkGLError(const char* where)
 {
     // A lost context can report errors for ever; a handful is enough to see what went wrong.

@@ -1,6 +1,7 @@
 #include "ve/render/RenderTexture.h"
 #include "ve/base/RefPtr.h"
 #include "ve/render/ClippingNode.h"
+#include "ve/render/GL.h"
 #include "ve/render/Image.h"
 #include "ve/render/Sprite.h"
 #include "ve/render/Texture2D.h"
@@ -151,6 +152,49 @@ TEST_F(RenderTextureTest, NodeOnScreenDrawsWhereItBelongsAfterASnapshot)
     drawFrame();
     EXPECT_EQ(pixel(75, 65), kRed);
     EXPECT_EQ(pixel(25, 25), kBlack);
+}
+
+TEST_F(RenderTextureTest, LettingTheDriverFreeDeletedTexturesKeepsWhatIsBoundAndDrawn)
+{
+    // What the director does once a scene has gone, here between a target's drawing and the screen's.
+    LayerColor* square = LayerColor::create(kGreen, 20, 20);
+    square->setPosition(10, 10);
+    scene()->addChild(square);
+    drawFrame();
+    RefPtr<RenderTexture> target(RenderTexture::create(32, 32)); // frames drain the pool
+    ASSERT_TRUE(target);
+    target->begin();
+    drawSquare(kRed, 0, 0, 4);
+    target->end();
+    {
+        RefPtr<RenderTexture> gone(RenderTexture::create(64, 64));
+        gone->begin();
+        drawSquare(kBlue, 0, 0, 64);
+        gone->end();
+    }
+    GLint framebuffer = 0, renderbuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+
+    releaseDeletedTextures();
+
+    GLint framebufferAfter = -1, renderbufferAfter = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferAfter);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbufferAfter);
+    EXPECT_EQ(framebufferAfter, framebuffer);
+    EXPECT_EQ(renderbufferAfter, renderbuffer);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The screen and the target still hold what was drawn, and both go on drawing.
+    EXPECT_EQ(pixel(15, 15), kGreen);
+    EXPECT_EQ(texel(target->readPixels(), 32, 1, 1), kRed);
+    target->begin();
+    drawSquare(kGreen, 8, 8, 4);
+    target->end();
+    EXPECT_EQ(texel(target->readPixels(), 32, 9, 9), kGreen);
+    EXPECT_EQ(texel(target->readPixels(), 32, 1, 1), kRed);
+    drawFrame();
+    EXPECT_EQ(pixel(15, 15), kGreen);
+    EXPECT_EQ(pixel(50, 50), kBlack);
 }
 
 TEST_F(RenderTextureTest, SavesAnUprightPNGWithStraightAlpha)

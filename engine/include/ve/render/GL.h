@@ -20,6 +20,12 @@ unsigned getGLGeneration();
 // still hold a texture of the old generation draw nothing.
 void releaseGLResources();
 
+// Makes the driver give back the storage of the textures deleted since the last call. The software driver keeps
+// a set of deleted textures alive (after the kitchens' dish snapshots, the kitchen's pictures and the snapshot
+// targets, 13 to 20 MB, for the rest of the run) until another framebuffer is drawn into: this clears a 1 x 1
+// framebuffer of its own and flushes. Keeps every binding.
+void releaseDeletedTextures();
+
 // Logs one line per pending GL error, naming `where`. Use VE_CHECK_GL, which is free in release builds.
 void checkGLError(const char* where);
 
