@@ -44,10 +44,12 @@ void Director::runWithScene(Scene* scene)
     }
     assignRetained(m_pNextScene, scene);
     m_bAnimating = true;
-    // The first frame waits for the first scene's pictures; the shaders compile while they decode instead of
-    // after them.
-    if (TextureCache::getInstance()->getDecodingCount() > 0)
+    // The first frame waits for the first scene's pictures; the sprites' shader compiles while they decode
+    // instead of after them. The fades' program, which the first frame does not draw with, follows it.
+    if (TextureCache::getInstance()->getDecodingCount() > 0) {
         m_pRenderer->prepareSpriteDrawing();
+        m_bFadeDrawingToPrepare = true;
+    }
 }
 
 void Director::replaceScene(Scene* scene)
@@ -126,9 +128,14 @@ void Director::finishTransition(Scene* inScene)
 void Director::mainLoop(float dt)
 {
     if (m_bAnimating) {
-        // The effects the game preloaded decode once its first frame is on screen, not before it.
+        // The effects the game preloaded decode once its first frame is on screen, not before it; so does the
+        // fades' program compile, long before the first fade.
         if (m_nTotalFrames > 0)
             SimpleAudioEngine::decodePreloadedEffects();
+        if (m_nTotalFrames > 0 && m_bFadeDrawingToPrepare) {
+            m_bFadeDrawingToPrepare = false;
+            m_pRenderer->prepareFadeDrawing();
+        }
         m_fDeltaTime = dt;
         m_pScheduler->update(dt);
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
@@ -175,6 +182,7 @@ void Director::reset()
     setOpenGLView(nullptr);
     m_fAnimationInterval = 1.0f / 60;
     m_nTotalFrames = 0;
+    m_bFadeDrawingToPrepare = false;
     m_bDisplayStats = false;
     m_bAnimating = true;
     m_bEndRequested = false;

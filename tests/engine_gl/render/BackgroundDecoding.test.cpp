@@ -64,14 +64,17 @@ TEST_F(BackgroundDecoding, ASpriteBuiltAndDrawnInOneFrameShowsItsPicture)
 }
 
 // The first frame of a launch waits for its pictures; the sprites' program compiles during that wait, when the
-// first scene is handed over, rather than after it.
+// first scene is handed over, rather than after it. The fades' program, which that frame does not draw with,
+// compiles in the next.
 TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDecode)
 {
     Director* director = Director::getInstance();
     director->reset();
     director->setOpenGLView(GLView::create({float(kWidth), float(kHeight)}));
     GLProgram* program = director->getRenderer()->getProgram(GLProgram::Type::PositionTextureColor);
+    GLProgram* fades = director->getRenderer()->getProgram(GLProgram::Type::PositionColor);
     ASSERT_EQ(program->getProgram(), 0u);
+    ASSERT_EQ(fades->getProgram(), 0u);
     Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("dot.png", Picture(4, 4, {9, 9, 9, 255})));
     ASSERT_NE(texture, nullptr);
     Scene* first = Scene::create();
@@ -82,6 +85,10 @@ TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDe
     director->runWithScene(first);
     EXPECT_NE(program->getProgram(), 0u);
     drawFrame();
+    EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
+    EXPECT_EQ(fades->getProgram(), 0u) << "not before the first frame is drawn";
+    drawFrame();
+    EXPECT_NE(fades->getProgram(), 0u);
     EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
 }
 

@@ -87,7 +87,8 @@ private:
     bool m_bDisplayStats = false;
     bool m_bAnimating = true;
     bool m_bEndRequested = false;
-    bool m_bSceneLeft = false; // a scene went this frame: its pictures are released after the drain
+    bool m_bSceneLeft = false;            // a scene went this frame: its pictures are released after the drain
+    bool m_bFadeDrawingToPrepare = false; // after the first frame of a launch that readied the sprites
 };
 
 } // namespace ve
