@@ -268,19 +268,15 @@ void Renderer::forgetCommands()
 
 void Renderer::prepareSpriteDrawing()
 {
-    if (!isGLContextCurrent() || !prepareGL())
-        return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    BlendFunc blend = BlendFunc::alphaPremultiplied();
-    glBlendFunc(blend.src, blend.dst);
-    prepareDrawing(getProgram(GLProgram::Type::PositionTextureColor));
-    VE_CHECK_GL("readying the sprites' drawing");
+    prepareInSpriteState(GLProgram::Type::PositionTextureColor);
 }
 
 void Renderer::prepareFadeDrawing()
+{
+    prepareInSpriteState(GLProgram::Type::PositionColor);
+}
+
+void Renderer::prepareInSpriteState(GLProgram::Type type)
 {
     if (!isGLContextCurrent() || !prepareGL())
         return;
@@ -290,8 +286,8 @@ void Renderer::prepareFadeDrawing()
     glEnable(GL_BLEND);
     BlendFunc blend = BlendFunc::alphaPremultiplied();
     glBlendFunc(blend.src, blend.dst);
-    prepareDrawing(getProgram(GLProgram::Type::PositionColor));
-    VE_CHECK_GL("readying the fades' drawing");
+    prepareDrawing(getProgram(type));
+    VE_CHECK_GL("readying a program's drawing");
 }
 
 void Renderer::prepareDrawing(GLProgram* program)

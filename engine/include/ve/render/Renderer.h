@@ -133,6 +133,8 @@ private:
     // reaches where they lie; false when there is none.
     bool joinEarlierBatch(const Entry& quads);
     bool prepareGL();
+    // prepareDrawing in the sprites' state: no depth, stencil or scissor test, premultiplied blending.
+    void prepareInSpriteState(GLProgram::Type type);
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
     // Whether every quad of the batch lays its texture's pixels one for one onto whole pixels of the target,
