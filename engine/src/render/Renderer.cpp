@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace ve {
 
@@ -19,18 +20,11 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The vertices of `count` quads taken to world space by `t`.
-void appendTransformed(const V2F_C4B_T2F* in, std::size_t count, const AffineTransform& t,
-                       std::vector<V2F_C4B_T2F>& out)
+// `count` vertices taken to world space by `t`.
+void transformVertices(const V2F_C4B_T2F* in, std::size_t count, const AffineTransform& t, V2F_C4B_T2F* out)
 {
-    std::size_t first = out.size();
-    out.resize(first + count);
-    V2F_C4B_T2F* o = out.data() + first;
-    for (std::size_t i = 0; i < count; ++i) {
-        o[i].vertices = t.apply(in[i].vertices);
-        o[i].colors = in[i].colors;
-        o[i].texCoords = in[i].texCoords;
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = {t.apply(in[i].vertices), in[i].colors, in[i].texCoords};
 }
 
 // How many batches back, and past how many quads, a quad may look for a batch to join.
@@ -51,7 +45,7 @@ std::vector<Renderer*>& liveRenderers()
 Renderer::Renderer() : m_vQueues(1), m_vOpenGroups{0}, m_vCulls(1)
 {
     // A busy frame's worth, so that the first frames do not grow the buffer step by step.
-    m_vVertices.reserve(4096 * 4);
+    reserveVertices(4096 * 4);
     for (GLProgram::Type type : {GLProgram::Type::PositionTextureColor, GLProgram::Type::PositionColor,
                                  GLProgram::Type::PositionTextureColorAlphaTest})
         m_vPrograms.emplace_back(GLProgram::create(type));
@@ -123,10 +117,10 @@ std::size_t Renderer::cullLastQuads(std::size_t count, Bounds& bounds)
     const float left = cull.rect.origin.x, right = left + cull.rect.size.width;
     const float bottom = cull.rect.origin.y, top = bottom + cull.rect.size.height;
     float minX = right, minY = top, maxX = left, maxY = bottom; // of the quads kept
-    std::size_t first = m_vVertices.size() - count * 4;
+    std::size_t first = m_nVertices - count * 4;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        V2F_C4B_T2F* quad = &m_vVertices[first + i * 4];
+        V2F_C4B_T2F* quad = &m_pVertices[first + i * 4];
         float x0 = quad[0].vertices.x, x1 = x0, y0 = quad[0].vertices.y, y1 = y0;
         for (int v = 1; v < 4; ++v) {
             x0 = std::min(x0, quad[v].vertices.x);
@@ -141,10 +135,10 @@ std::size_t Renderer::cullLastQuads(std::size_t count, Bounds& bounds)
         maxX = std::max(maxX, x1);
         maxY = std::max(maxY, y1);
         if (kept != i)
-            std::copy_n(quad, 4, &m_vVertices[first + kept * 4]);
+            std::copy_n(quad, 4, &m_pVertices[first + kept * 4]);
         ++kept;
     }
-    m_vVertices.resize(first + kept * 4);
+    m_nVertices = first + kept * 4;
     m_stats.culledQuads += static_cast<unsigned>(count - kept);
     if (kept > 0)
         bounds.add({minX, minY, maxX, maxY, false, false});
@@ -165,21 +159,75 @@ void Renderer::addCommand(const QuadCommand& command)
     if (!program)
         program =
             getProgram(command.textureId ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
-    std::size_t first = m_vVertices.size() / 4;
+    if (command.quadCount == 1 && command.modelView) {
+        addPlacedQuad(command, program);
+        return;
+    }
+    std::size_t first = m_nVertices / 4;
     const V2F_C4B_T2F* in = &command.quads[0].bl;
+    V2F_C4B_T2F* out = appendVertices(command.quadCount * 4);
     if (command.modelView)
-        appendTransformed(in, command.quadCount * 4, *command.modelView, m_vVertices);
+        transformVertices(in, command.quadCount * 4, *command.modelView, out);
     else
-        m_vVertices.insert(m_vVertices.end(), in, in + command.quadCount * 4);
+        std::copy_n(in, command.quadCount * 4, out);
     Bounds bounds;
     std::size_t count = cullLastQuads(command.quadCount, bounds);
     if (count == 0)
         return;
-    Entry quads{Entry::Kind::Quads,  command.textureId,  program, command.blendFunc, first, count, bounds,
-                command.textureWide, command.textureHigh};
+    addBatch({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, count, bounds,
+              command.textureWide, command.textureHigh});
+}
+
+void Renderer::addPlacedQuad(const QuadCommand& command, GLProgram* program)
+{
+    std::size_t first = m_nVertices / 4;
+    V2F_C4B_T2F* out = appendVertices(4);
+    transformVertices(&command.quads[0].bl, 4, *command.modelView, out);
+    // The same test as cullLastQuads, on this one quad.
+    Bounds bounds;
+    const Cull& cull = m_vCulls.back();
+    if (cull.on) {
+        float x0 = out[0].vertices.x, x1 = x0, y0 = out[0].vertices.y, y1 = y0;
+        for (int v = 1; v < 4; ++v) {
+            x0 = std::min(x0, out[v].vertices.x);
+            x1 = std::max(x1, out[v].vertices.x);
+            y0 = std::min(y0, out[v].vertices.y);
+            y1 = std::max(y1, out[v].vertices.y);
+        }
+        const Rect& r = cull.rect;
+        if (x1 < r.origin.x || x0 > r.origin.x + r.size.width || y1 < r.origin.y || y0 > r.origin.y + r.size.height) {
+            m_nVertices -= 4;
+            ++m_stats.culledQuads;
+            return;
+        }
+        bounds = {x0, y0, x1, y1, false, false};
+    } else {
+        bounds.everywhere = true;
+    }
+    // Most often the quad follows the one before it in the same batch: what joinEarlierBatch does then, in place.
+    std::vector<Entry>& queue = currentQueue();
+    if (!queue.empty()) {
+        Entry& last = queue.back();
+        if (last.kind == Entry::Kind::Quads && last.first + last.count == first && last.texture == command.textureId &&
+            last.program == program && last.blend == command.blendFunc) {
+            ++last.count;
+            last.bounds.add(bounds);
+            if (last.textureWide == 0) {
+                last.textureWide = command.textureWide;
+                last.textureHigh = command.textureHigh;
+            }
+            return;
+        }
+    }
+    addBatch({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, 1, bounds, command.textureWide,
+              command.textureHigh});
+}
+
+void Renderer::addBatch(const Entry& quads)
+{
     if (joinEarlierBatch(quads))
         return;
-    program->retain();
+    quads.program->retain();
     currentQueue().push_back(quads);
 }
 
@@ -194,7 +242,7 @@ bool Renderer::joinEarlierBatch(const Entry& quads)
         if (earlier.kind != Entry::Kind::Quads || earlier.first + earlier.count + passed != quads.first)
             return false; // another kind of command, or another queue's quads in between
         if (earlier.texture == quads.texture && earlier.program == quads.program && earlier.blend == quads.blend) {
-            auto at = [this](std::size_t quad) { return m_vVertices.begin() + static_cast<std::ptrdiff_t>(quad * 4); };
+            auto at = [this](std::size_t quad) { return m_pVertices.get() + quad * 4; };
             std::rotate(at(earlier.first + earlier.count), at(quads.first), at(quads.first + quads.count));
             for (std::size_t j = i + 1; j < queue.size(); ++j)
                 queue[j].first += quads.count;
@@ -260,8 +308,27 @@ void Renderer::forgetCommands()
     m_nQueuesUsed = 1;
     m_vOpenGroups.assign(1, 0);
     m_vCulls.assign(1, {});
-    m_vVertices.clear();
+    m_nVertices = 0;
     m_vCustom.clear();
+}
+
+void Renderer::reserveVertices(std::size_t capacity)
+{
+    if (capacity <= m_nVertexCapacity)
+        return;
+    auto grown = std::make_unique_for_overwrite<V2F_C4B_T2F[]>(capacity);
+    std::copy_n(m_pVertices.get(), m_nVertices, grown.get());
+    m_pVertices = std::move(grown);
+    m_nVertexCapacity = capacity;
+}
+
+V2F_C4B_T2F* Renderer::appendVertices(std::size_t count)
+{
+    if (m_nVertices + count > m_nVertexCapacity)
+        reserveVertices(std::max(m_nVertexCapacity * 2, m_nVertices + count));
+    V2F_C4B_T2F* out = m_pVertices.get() + m_nVertices;
+    m_nVertices += count;
+    return out;
 }
 
 // Running --------------------------------------------------------------------------------------------------
@@ -386,10 +453,10 @@ void Renderer::render()
             glClear(GL_COLOR_BUFFER_BIT);
         }
         m_bBatchStateValid = false;
-        if (!m_vVertices.empty()) {
+        if (m_nVertices > 0) {
             glBindBuffer(GL_ARRAY_BUFFER, m_uVertexBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vVertices.size() * sizeof(V2F_C4B_T2F)),
-                         m_vVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_nVertices * sizeof(V2F_C4B_T2F)), m_pVertices.get(),
+                         GL_STREAM_DRAW);
         }
         runQueue(0);
         VE_CHECK_GL("the frame");
@@ -507,7 +574,7 @@ bool Renderer::drawsTexelsOneForOne(const Entry& entry) const
     auto same = [](float a, float b) { return std::abs(a - b) < kClose; };
     const auto wide = static_cast<float>(entry.textureWide), high = static_cast<float>(entry.textureHigh);
     for (std::size_t i = 0; i < entry.count; ++i) {
-        const V2F_C4B_T2F* q = &m_vVertices[(entry.first + i) * 4];
+        const V2F_C4B_T2F* q = &m_pVertices[(entry.first + i) * 4];
         const V2F_C4B_T2F &bl = q[0], &br = q[1], &tl = q[2], &tr = q[3];
         const float left = bl.vertices.x * scaleX + originX, right = br.vertices.x * scaleX + originX;
         const float bottom = bl.vertices.y * scaleY + originY, top = tl.vertices.y * scaleY + originY;

@@ -316,8 +316,10 @@ void Sprite::updateQuad()
         y0 = box.height - y0;
         y1 = box.height - y1;
     }
-    m_ptQuadBottomLeft = {x0, y0};
-    m_ptQuadTopRight = {x1, y1};
+    m_quad.bl.vertices = {x0, y0};
+    m_quad.br.vertices = {x1, y0};
+    m_quad.tl.vertices = {x0, y1};
+    m_quad.tr.vertices = {x1, y1};
 
     // Texture coordinates: t grows with the texture's rows, and the first row is the picture's top.
     float wide = m_pTexture ? static_cast<float>(m_pTexture->getPixelsWide()) : 1;
@@ -344,30 +346,13 @@ void Sprite::updateQuad()
         vertexColor(getDisplayedColor(), getDisplayedOpacity(), !m_pTexture || m_pTexture->hasPremultipliedAlpha());
     m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
     m_bDirty = false;
-    m_bQuadPlaced = false;
-}
-
-void Sprite::placeQuad(const AffineTransform& transform)
-{
-    const Vec2 bl = m_ptQuadBottomLeft, tr = m_ptQuadTopRight;
-    m_quad.bl.vertices = transform.apply(bl);
-    m_quad.br.vertices = transform.apply(Vec2{tr.x, bl.y});
-    m_quad.tl.vertices = transform.apply(Vec2{bl.x, tr.y});
-    m_quad.tr.vertices = transform.apply(tr);
-    m_bQuadPlaced = true;
 }
 
 V2F_C4B_T2F_Quad Sprite::getQuad()
 {
     if (isDirty())
         updateQuad();
-    V2F_C4B_T2F_Quad quad = m_quad;
-    const Vec2 bl = m_ptQuadBottomLeft, tr = m_ptQuadTopRight;
-    quad.bl.vertices = bl;
-    quad.br.vertices = {tr.x, bl.y};
-    quad.tl.vertices = {bl.x, tr.y};
-    quad.tr.vertices = tr;
-    return quad;
+    return m_quad;
 }
 
 void Sprite::onDisplayedColorChanged()
@@ -382,11 +367,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
         return;
     if (isDirty())
         updateQuad();
-    if (!m_bQuadPlaced || isModelViewChanged()) {
-        placeQuad(transform);
-        clearModelViewChanged();
-    }
-    QuadCommand command{name, m_pProgram, m_blendFunc, &m_quad, 1, nullptr};
+    QuadCommand command{name, m_pProgram, m_blendFunc, &m_quad, 1, &transform};
     if (m_pTexture->isLinearFiltered()) {
         command.textureWide = m_pTexture->getPixelsWide();
         command.textureHigh = m_pTexture->getPixelsHigh();

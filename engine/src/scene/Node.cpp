@@ -620,7 +620,6 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
     if (dirty) {
         m_modelView = parentTransform.concat(getNodeToParentTransform());
         m_bTransformUpdated = false;
-        m_bModelViewChanged = true;
     }
     if (m_bReorderChildDirty)
         sortAllChildren();

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ve {
@@ -126,12 +127,20 @@ private:
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
     void forgetCommands();
-    // Drops the quads of the last `count` in m_vVertices that the cull rectangle leaves out; how many remain,
+    // Room for `count` more vertices at the end of the frame's, left as they are for the caller to fill.
+    V2F_C4B_T2F* appendVertices(std::size_t count);
+    void reserveVertices(std::size_t capacity);
+    // Drops the quads of the last `count` in the frame's vertices that the cull rectangle leaves out; how many remain,
     // and where they lie.
     std::size_t cullLastQuads(std::size_t count, Bounds& bounds);
     // Moves the last `count` quads into an earlier batch of the same state when none of the batches after it
     // reaches where they lie; false when there is none.
     bool joinEarlierBatch(const Entry& quads);
+    // A command of one quad with its model-view transform (a sprite's): the corners are placed straight into the
+    // frame's vertices, culled there, and the quad joins the batch before it in place.
+    void addPlacedQuad(const QuadCommand& command, GLProgram* program);
+    // Puts `quads`, culled already, at the end of the open queue, with an earlier batch where it can.
+    void addBatch(const Entry& quads);
     bool prepareGL();
     // prepareDrawing in the sprites' state: no depth, stencil or scissor test, premultiplied blending.
     void prepareInSpriteState(GLProgram::Type type);
@@ -146,7 +155,10 @@ private:
     std::size_t m_nQueuesUsed = 1;
     std::vector<std::size_t> m_vOpenGroups;
     std::vector<Cull> m_vCulls; // one for each open group
-    std::vector<V2F_C4B_T2F> m_vVertices;
+    // The frame's vertices: filled in place as quads arrive, never cleared or zeroed in between.
+    std::unique_ptr<V2F_C4B_T2F[]> m_pVertices;
+    std::size_t m_nVertices = 0;
+    std::size_t m_nVertexCapacity = 0;
     std::vector<std::function<void()>> m_vCustom;
 
     std::vector<RefPtr<GLProgram>> m_vPrograms;

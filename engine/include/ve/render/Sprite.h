@@ -95,8 +95,7 @@ public:
     // This sprite and every sprite below it, through nodes of any kind.
     void setDirtyRecursively(bool dirty);
 
-    // Keeps the quad in world space between frames: it is placed again only when the picture, flips or colour
-    // changed or a visit moved the sprite or a node above it.
+    // Hands the quad to the renderer, which places its corners by the transform as it takes them.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     // The picture file or frame name shown ("" for none).
     std::string getContentDescription() const override { return m_strPictureName; }
@@ -110,19 +109,14 @@ private:
     void setTextureInternal(Texture2D* texture);
     void setFrameInternal(SpriteFrame* frame);
     void updateQuad();
-    void placeQuad(const AffineTransform& transform);
 
     // Drawing reads these every frame; they come first.
     Texture2D* m_pTexture = nullptr; // retained
     GLProgram* m_pProgram = nullptr; // retained
     BlendFunc m_blendFunc;
     bool m_bDirty = true;
-    bool m_bQuadPlaced = false;
-    // The drawn quad: colours, texture coordinates and corners in world space, where the last visit put them.
+    // The drawn quad in node space (flipping swaps the corners' sides), with its colours and texture coordinates.
     V2F_C4B_T2F_Quad m_quad{};
-    // Its bottom-left and top-right corners in node space (flipping swaps their sides).
-    Vec2 m_ptQuadBottomLeft;
-    Vec2 m_ptQuadTopRight;
 
     SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
     std::string m_strPictureName;

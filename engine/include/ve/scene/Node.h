@@ -225,10 +225,6 @@ protected:
     // Called when colour or opacity changed, so that drawing nodes can refresh vertex colours.
     virtual void onDisplayedColorChanged() {}
     void markTransformDirty();
-    // Whether a visit computed the model-view transform again since the flag was last cleared: a node that
-    // keeps what it draws in world space builds it again then.
-    bool isModelViewChanged() const { return m_bModelViewChanged; }
-    void clearModelViewChanged() { m_bModelViewChanged = false; }
     template <class F> static std::string methodKey(F method)
     {
         std::string key = "method:";
@@ -272,7 +268,6 @@ private:
     mutable bool m_bTransformDirty = true;
     bool m_bTransformSetDirectly = false;
     bool m_bTransformUpdated = true;
-    bool m_bModelViewChanged = true;
     bool m_bReorderChildDirty = false;
     mutable AffineTransform m_transform;
     AffineTransform m_modelView;
