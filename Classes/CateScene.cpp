@@ -148,10 +148,15 @@ void CateScene::onEnterTransitionDidFinish()
 void CateScene::onExitTransitionDidStart()
 {
     ve::Layer::onExitTransitionDidStart();
-    m_spareCanvases.clear();
     // Touches are off from here on and nothing else looks a frame up: the sheets of the cake kinds and
-    // decorations not on show go before the next scene's pictures arrive.
-    m_content.release();
+    // decorations not on show go before the next scene's pictures arrive, in the fade's first frame rather
+    // than in the one that builds the next scene.
+    scheduleOnce(
+        [this](float) {
+            m_spareCanvases.clear();
+            m_content.release();
+        },
+        0, "releaseContent");
 }
 
 CateScene::~CateScene()

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -208,9 +209,21 @@ template <typename Container> bool FileUtils::readFile(const std::string& name, 
         VE_LOGE("FileUtils", "cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    // The stream reports a failing read (a disk error) by throwing from inside the iterator.
+    // A file of a known size is read in one go: copied through a stream iterator a byte at a time, the pictures
+    // a scene loads cost the frame that builds it a few milliseconds. Files whose size says nothing (those of
+    // /proc report 0) are read to their end. The stream reports a failing read (a disk error) by throwing from
+    // inside the iterator.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     try {
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!error && size > 0 && size <= out.max_size()) {
+            out.resize(static_cast<std::size_t>(size));
+            in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+            if (static_cast<std::uintmax_t>(in.gcount()) != size)
+                in.setstate(std::ios::badbit);
+        } else {
+            out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     } catch (const std::ios_base::failure&) {
         in.setstate(std::ios::badbit);
     }

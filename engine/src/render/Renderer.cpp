@@ -335,19 +335,15 @@ V2F_C4B_T2F* Renderer::appendVertices(std::size_t count)
 
 void Renderer::prepareSpriteDrawing()
 {
-    if (!isGLContextCurrent() || !prepareGL())
-        return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    BlendFunc blend = BlendFunc::alphaPremultiplied();
-    glBlendFunc(blend.src, blend.dst);
-    prepareDrawing(getProgram(GLProgram::Type::PositionTextureColor));
-    VE_CHECK_GL("readying the sprites' drawing");
+    prepareInSpriteState(GLProgram::Type::PositionTextureColor);
 }
 
 void Renderer::prepareFadeDrawing()
+{
+    prepareInSpriteState(GLProgram::Type::PositionColor);
+}
+
+void Renderer::prepareInSpriteState(GLProgram::Type type)
 {
     if (!isGLContextCurrent() || !prepareGL())
         return;
@@ -357,8 +353,8 @@ void Renderer::prepareFadeDrawing()
     glEnable(GL_BLEND);
     BlendFunc blend = BlendFunc::alphaPremultiplied();
     glBlendFunc(blend.src, blend.dst);
-    prepareDrawing(getProgram(GLProgram::Type::PositionColor));
-    VE_CHECK_GL("readying the fades' drawing");
+    prepareDrawing(getProgram(type));
+    VE_CHECK_GL("readying a program's drawing");
 }
 
 void Renderer::prepareDrawing(GLProgram* program)
@@ -366,13 +362,11 @@ void Renderer::prepareDrawing(GLProgram* program)
     if (!program || !program->use())
         return;
     // A driver finishes a program for the state it is drawn in at its first draw. A triangle of no area, drawn
-    // from a texture set up like the sprites' (linear, clamped, sides no power of two), has that done now; it
-    // touches no pixel.
+    // from a texture set up like the sprites' (clamped, sides no power of two), filtered both ways a batch may
+    // be (see drawsTexelsOneForOne), has that done now; it touches no pixel.
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const std::uint8_t texels[3 * 3 * 4] = {};
@@ -387,7 +381,13 @@ void Renderer::prepareDrawing(GLProgram* program)
     glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].vertices);
     glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &vertices[0].colors);
     glVertexAttribPointer(GLProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, &vertices[0].texCoords);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (GLint filter : {GL_LINEAR, GL_NEAREST}) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (!program->usesTexture())
+            break;
+    }
     glDeleteTextures(1, &texture);
     // The vertex pointers, the texture and the program above are gone: the next batch sets its own.
     m_bBatchStateValid = false;

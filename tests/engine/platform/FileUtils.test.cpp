@@ -146,6 +146,13 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndLogsOneLineForAMissingOne)
     EXPECT_EQ(m_pFiles->getStringFromFile("data.bin"), binary);
     EXPECT_EQ(m_pFiles->getDataFromFile("data.bin"), std::vector<unsigned char>(binary.begin(), binary.end()));
     EXPECT_EQ(m_pFiles->getStringFromFile(m_root.file("res/data.bin")), binary);
+    // Larger than any stream buffer, every byte value.
+    std::string large(3 * 1024 * 1024 + 5, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 7 + i / 4096) & 0xff);
+    m_root.write("res/large.bin", large);
+    EXPECT_EQ(m_pFiles->getStringFromFile("large.bin"), large);
+    EXPECT_EQ(m_pFiles->getDataFromFile("large.bin"), std::vector<unsigned char>(large.begin(), large.end()));
     EXPECT_TRUE(m_pFiles->isFileExist("data.bin"));
     EXPECT_TRUE(m_pFiles->isFileExist(m_root.file("res/data.bin")));
     EXPECT_TRUE(m_pFiles->isFileExist("empty.txt"));

@@ -112,7 +112,9 @@ TEST_F(SceneContentTest, TheCakeStudioLetsTheSheetsItNoLongerShowsGoAsItStartsTo
     ASSERT_TRUE(cached("cateScene/big/big02.png"));
 
     fadeTo(EatScene::scene());
-    step(2);
+    step(1);
+    EXPECT_TRUE(cached("cateScene/big/big02.png")) << "the frame that builds the table has enough to do";
+    step(1);
     // Still fading out: what it shows keeps its pictures, the sheets only its caches held are gone already.
     EXPECT_FALSE(cached("cateScene/big/big02.png"));
     std::vector<ve::Sprite*> shown;
