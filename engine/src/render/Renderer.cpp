@@ -335,19 +335,15 @@ V2F_C4B_T2F* Renderer::appendVertices(std::size_t count)
 
 void Renderer::prepareSpriteDrawing()
 {
-    if (!isGLContextCurrent() || !prepareGL())
-        return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    BlendFunc blend = BlendFunc::alphaPremultiplied();
-    glBlendFunc(blend.src, blend.dst);
-    prepareDrawing(getProgram(GLProgram::Type::PositionTextureColor));
-    VE_CHECK_GL("readying the sprites' drawing");
+    prepareInSpriteState(GLProgram::Type::PositionTextureColor);
 }
 
 void Renderer::prepareFadeDrawing()
+{
+    prepareInSpriteState(GLProgram::Type::PositionColor);
+}
+
+void Renderer::prepareInSpriteState(GLProgram::Type type)
 {
     if (!isGLContextCurrent() || !prepareGL())
         return;
@@ -357,8 +353,8 @@ void Renderer::prepareFadeDrawing()
     glEnable(GL_BLEND);
     BlendFunc blend = BlendFunc::alphaPremultiplied();
     glBlendFunc(blend.src, blend.dst);
-    prepareDrawing(getProgram(GLProgram::Type::PositionColor));
-    VE_CHECK_GL("readying the fades' drawing");
+    prepareDrawing(getProgram(type));
+    VE_CHECK_GL("readying a program's drawing");
 }
 
 void Renderer::prepareDrawing(GLProgram* program)

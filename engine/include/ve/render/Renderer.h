@@ -142,6 +142,8 @@ private:
     // Puts `quads`, culled already, at the end of the open queue, with an earlier batch where it can.
     void addBatch(const Entry& quads);
     bool prepareGL();
+    // prepareDrawing in the sprites' state: no depth, stencil or scissor test, premultiplied blending.
+    void prepareInSpriteState(GLProgram::Type type);
     void runQueue(std::size_t queue);
     void drawQuads(const Entry& entry);
     // Whether every quad of the batch lays its texture's pixels one for one onto whole pixels of the target,
