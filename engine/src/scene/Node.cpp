@@ -25,9 +25,9 @@ namespace {
 std::uint64_t g_nextArrival = 0;
 std::uint64_t g_treeRevision = 0;
 // How far ahead among its siblings a visit asks for a node's memory, and how much of it: a sprite's fields that
-// drawing reads end within its first 384 bytes.
+// drawing reads end within its first 320 bytes.
 constexpr std::size_t kVisitAhead = 4;
-constexpr std::size_t kVisitPrefetchBytes = 384;
+constexpr std::size_t kVisitPrefetchBytes = 320;
 
 Scheduler* scheduler()
 {
@@ -58,8 +58,23 @@ Node::~Node()
     for (Node* child : m_vChildren)
         child->m_pParent = nullptr;
     m_vChildren.clear();
-    safeRelease(m_pUserObject);
-    safeRelease(m_pLayoutParameter);
+    if (m_pExtras) {
+        safeRelease(m_pExtras->userObject);
+        safeRelease(m_pExtras->layoutParameter);
+    }
+}
+
+Node::Extras& Node::extras()
+{
+    if (!m_pExtras)
+        m_pExtras = std::make_unique<Extras>();
+    return *m_pExtras;
+}
+
+const std::string& Node::getName() const
+{
+    static const std::string noName;
+    return m_pExtras ? m_pExtras->name : noName;
 }
 
 // Children ---------------------------------------------------------------------------------------------
@@ -86,7 +101,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 {
     if (!canAdopt(child))
         return;
-    child->m_strName = name;
+    child->extras().name = name;
     insertChild(child, localZOrder);
 }
 
@@ -137,7 +152,7 @@ Node* Node::getChildByTag(int tag) const
 Node* Node::getChildByName(const std::string& name) const
 {
     for (Node* child : m_vChildren)
-        if (child->m_strName == name)
+        if (child->getName() == name)
             return child;
     return nullptr;
 }

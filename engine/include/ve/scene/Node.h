@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace ve {
@@ -55,8 +56,8 @@ public:
 
     int getTag() const { return m_nTag; }
     void setTag(int tag) { m_nTag = tag; }
-    const std::string& getName() const { return m_strName; }
-    void setName(const std::string& name) { m_strName = name; }
+    const std::string& getName() const;
+    void setName(const std::string& name) { extras().name = name; }
     int getLocalZOrder() const { return m_nLocalZOrder; }
     // Moves the node among its siblings; among equal z it goes last.
     void setLocalZOrder(int z);
@@ -203,14 +204,14 @@ public:
     static std::uint64_t getTreeRevision();
 
     // User data ------------------------------------------------------------------------------------
-    Ref* getUserObject() const { return m_pUserObject; }
-    void setUserObject(Ref* object) { assignRetained(m_pUserObject, object); }
-    void* getUserData() const { return m_pUserData; }
-    void setUserData(void* data) { m_pUserData = data; }
+    Ref* getUserObject() const { return m_pExtras ? m_pExtras->userObject : nullptr; }
+    void setUserObject(Ref* object) { assignRetained(extras().userObject, object); }
+    void* getUserData() const { return m_pExtras ? m_pExtras->userData : nullptr; }
+    void setUserData(void* data) { extras().userData = data; }
     // The placement rules ui::Helper::doLayout follows for this node (a ui::LayoutParameter the layout loader
     // attaches); retained, null for a node without rules.
-    Ref* getLayoutParameter() const { return m_pLayoutParameter; }
-    void setLayoutParameter(Ref* parameter) { assignRetained(m_pLayoutParameter, parameter); }
+    Ref* getLayoutParameter() const { return m_pExtras ? m_pExtras->layoutParameter : nullptr; }
+    void setLayoutParameter(Ref* parameter) { assignRetained(extras().layoutParameter, parameter); }
 
     // For dumps and logs: the C++ class name of the node.
     std::string getTypeName() const;
@@ -248,6 +249,16 @@ protected:
     }
 
 private:
+    // What few nodes are given, kept out of the object so that the fields every frame reads lie close together
+    // (a sprite's in four cache lines).
+    struct Extras {
+        std::string name;
+        Ref* userObject = nullptr; // retained
+        void* userData = nullptr;
+        Ref* layoutParameter = nullptr; // retained
+    };
+    Extras& extras();
+
     // Whether `child` may be added: not null, in no parent, not this node or an ancestor; logs why not.
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
@@ -275,7 +286,6 @@ private:
 
     Node* m_pParent = nullptr;
     int m_nTag = kInvalidTag;
-    std::string m_strName;
     std::uint64_t m_nOrderOfArrival = 0;
 
     Color3B m_color;
@@ -288,9 +298,7 @@ private:
     bool m_bRunning = false;
     bool m_bEnterFinished = false; // between enter-transition-finished and exit
     bool m_bPaused = false;
-    Ref* m_pUserObject = nullptr;
-    void* m_pUserData = nullptr;
-    Ref* m_pLayoutParameter = nullptr;
+    std::unique_ptr<Extras> m_pExtras;
 };
 
 } // namespace ve
