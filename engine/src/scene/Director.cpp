@@ -46,7 +46,8 @@ void Director::runWithScene(Scene* scene)
     assignRetained(m_pNextScene, scene);
     m_bAnimating = true;
     // The first frame waits for the first scene's pictures; the sprites' shader compiles while they decode
-    // instead of after them. The fades' program, which the first frame does not draw with, follows it.
+    // instead of after them. The fades' program, which the first frame does not draw with, waits for the first
+    // fade.
     if (TextureCache::getInstance()->getDecodingCount() > 0) {
         m_pRenderer->prepareSpriteDrawing();
         m_bFadeDrawingToPrepare = true;
@@ -130,24 +131,28 @@ void Director::finishTransition(Scene* inScene)
 void Director::mainLoop(float dt)
 {
     if (m_bAnimating) {
-        // The effects the game preloaded decode once its first frame is on screen, not before it; so does the
-        // fades' program compile, long before the first fade.
+        // The effects the game preloaded decode once its first frame is on screen, not before it.
         if (m_nTotalFrames > 0)
             SimpleAudioEngine::decodePreloadedEffects();
-        if (m_nTotalFrames > 0 && m_bFadeDrawingToPrepare) {
-            m_bFadeDrawingToPrepare = false;
-            m_pRenderer->prepareFadeDrawing();
-        }
         m_fDeltaTime = dt;
         m_pScheduler->update(dt);
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
-        if (m_pNextScene)
+        const bool sceneChanged = m_pNextScene != nullptr;
+        if (sceneChanged)
             setNextScene();
         // Pictures decoded in the background since the last frame are uploaded before anything is drawn. A
         // fade between scenes draws little and leaves the frame its time; a scene's own frames keep theirs.
         bool switching = dynamic_cast<TransitionScene*>(m_pRunningScene) != nullptr;
-        TextureCache::getInstance()->uploadDecoded(switching ? TextureCache::kSwitchUploadBudgetBytes
-                                                             : TextureCache::kUploadBudgetBytes);
+        if (switching && !sceneChanged && m_bFadeDrawingToPrepare) {
+            // The fades' program compiles in the first fade's second frame, the first to draw the fade, which
+            // uploads nothing in exchange: the scene's own frames (the menu's) have no time for it, the frame
+            // that builds the next scene has enough to do, and the launch would count it in its start.
+            m_bFadeDrawingToPrepare = false;
+            m_pRenderer->prepareFadeDrawing();
+        } else {
+            TextureCache::getInstance()->uploadDecoded(switching ? TextureCache::kSwitchUploadBudgetBytes
+                                                                 : TextureCache::kUploadBudgetBytes);
+        }
         m_pRenderer->beginFrame();
         // What lies wholly outside the window is not drawn.
         if (Size win = getWinSize(); win.width > 0 && win.height > 0)

@@ -9,6 +9,7 @@
 #include "ve/render/Sprite.h"
 #include "ve/render/Texture2D.h"
 #include "ve/render/TextureCache.h"
+#include "ve/scene/TransitionFade.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_F(BackgroundDecoding, ASpriteBuiltAndDrawnInOneFrameShowsItsPicture)
 
 // The first frame of a launch waits for its pictures; the sprites' program compiles during that wait, when the
 // first scene is handed over, rather than after it. The fades' program, which that frame does not draw with,
-// compiles in the next.
+// compiles in the first fade's second frame: the scene's own frames have no time for it.
 TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDecode)
 {
     Director* director = Director::getInstance();
@@ -87,8 +88,13 @@ TEST_F(BackgroundDecoding, TheFirstScenesSpriteProgramCompilesWhileItsPicturesDe
     EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
     EXPECT_EQ(fades->getProgram(), 0u) << "not before the first frame is drawn";
     drawFrame();
-    EXPECT_NE(fades->getProgram(), 0u);
+    EXPECT_EQ(fades->getProgram(), 0u) << "nor in the scene's next frames";
     EXPECT_EQ(pixel(20, 20), (Color4B{9, 9, 9, 255}));
+    director->replaceScene(TransitionFade::create(0.5f, Scene::create()));
+    drawFrame();
+    EXPECT_EQ(fades->getProgram(), 0u) << "nor in the frame that starts the fade";
+    drawFrame();
+    EXPECT_NE(fades->getProgram(), 0u);
 }
 
 TEST_F(BackgroundDecoding, EachCallUploadsWholeRowsWithinItsBudget)

@@ -88,7 +88,7 @@ private:
     bool m_bAnimating = true;
     bool m_bEndRequested = false;
     bool m_bSceneLeft = false;            // a scene went this frame: its pictures are released after the drain
-    bool m_bFadeDrawingToPrepare = false; // after the first frame of a launch that readied the sprites
+    bool m_bFadeDrawingToPrepare = false; // in the first fade after a launch that readied the sprites
 };
 
 } // namespace ve
