@@ -27,6 +27,23 @@ void transformVertices(const V2F_C4B_T2F* in, std::size_t count, const AffineTra
         out[i] = {t.apply(in[i].vertices), in[i].colors, in[i].texCoords};
 }
 
+// The upright box around one quad's four corners.
+struct QuadBox {
+    float x0, y0, x1, y1;
+};
+
+QuadBox boxOf(const V2F_C4B_T2F* quad)
+{
+    QuadBox box{quad[0].vertices.x, quad[0].vertices.y, quad[0].vertices.x, quad[0].vertices.y};
+    for (int v = 1; v < 4; ++v) {
+        box.x0 = std::min(box.x0, quad[v].vertices.x);
+        box.x1 = std::max(box.x1, quad[v].vertices.x);
+        box.y0 = std::min(box.y0, quad[v].vertices.y);
+        box.y1 = std::max(box.y1, quad[v].vertices.y);
+    }
+    return box;
+}
+
 // How many batches back, and past how many quads, a quad may look for a batch to join.
 constexpr std::size_t kJoinLookBack = 8;
 constexpr std::size_t kJoinMaxPassedQuads = 64;
@@ -121,19 +138,13 @@ std::size_t Renderer::cullLastQuads(std::size_t count, Bounds& bounds)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         V2F_C4B_T2F* quad = &m_pVertices[first + i * 4];
-        float x0 = quad[0].vertices.x, x1 = x0, y0 = quad[0].vertices.y, y1 = y0;
-        for (int v = 1; v < 4; ++v) {
-            x0 = std::min(x0, quad[v].vertices.x);
-            x1 = std::max(x1, quad[v].vertices.x);
-            y0 = std::min(y0, quad[v].vertices.y);
-            y1 = std::max(y1, quad[v].vertices.y);
-        }
-        if (x1 < left || x0 > right || y1 < bottom || y0 > top)
+        const QuadBox box = boxOf(quad);
+        if (box.x1 < left || box.x0 > right || box.y1 < bottom || box.y0 > top)
             continue;
-        minX = std::min(minX, x0);
-        minY = std::min(minY, y0);
-        maxX = std::max(maxX, x1);
-        maxY = std::max(maxY, y1);
+        minX = std::min(minX, box.x0);
+        minY = std::min(minY, box.y0);
+        maxX = std::max(maxX, box.x1);
+        maxY = std::max(maxY, box.y1);
         if (kept != i)
             std::copy_n(quad, 4, &m_pVertices[first + kept * 4]);
         ++kept;
@@ -187,20 +198,15 @@ void Renderer::addPlacedQuad(const QuadCommand& command, GLProgram* program)
     Bounds bounds;
     const Cull& cull = m_vCulls.back();
     if (cull.on) {
-        float x0 = out[0].vertices.x, x1 = x0, y0 = out[0].vertices.y, y1 = y0;
-        for (int v = 1; v < 4; ++v) {
-            x0 = std::min(x0, out[v].vertices.x);
-            x1 = std::max(x1, out[v].vertices.x);
-            y0 = std::min(y0, out[v].vertices.y);
-            y1 = std::max(y1, out[v].vertices.y);
-        }
+        const QuadBox box = boxOf(out);
         const Rect& r = cull.rect;
-        if (x1 < r.origin.x || x0 > r.origin.x + r.size.width || y1 < r.origin.y || y0 > r.origin.y + r.size.height) {
+        if (box.x1 < r.origin.x || box.x0 > r.origin.x + r.size.width || box.y1 < r.origin.y ||
+            box.y0 > r.origin.y + r.size.height) {
             m_nVertices -= 4;
             ++m_stats.culledQuads;
             return;
         }
-        bounds = {x0, y0, x1, y1, false, false};
+        bounds = {box.x0, box.y0, box.x1, box.y1, false, false};
     } else {
         bounds.everywhere = true;
     }
