@@ -1,6 +1,7 @@
 #include "ve/render/PixelStorage.h"
 
 #include <cstdlib>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>

@@ -1,33 +1,73 @@
 #pragma once
 // Where decoded pictures live: a picture of megabytes gets pages of its own, in the system's huge pages where it
 // allows them, and is handed back the moment it is freed; nothing is zero-filled before the decoder writes it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <new>
+#include <initializer_list>
 #include <utility>
-#include <vector>
 
 namespace ve {
 
 void* allocatePixelStorage(std::size_t bytes);
 void freePixelStorage(void* storage, std::size_t bytes);
 
-template <class T> struct PixelAllocator {
-    using value_type = T;
-    PixelAllocator() = default;
-    template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(allocatePixelStorage(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { freePixelStorage(p, n * sizeof(T)); }
-    // A new element is left as it is, not zeroed: the decoder writes every byte.
-    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <class U, class... Args> void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
-    template <class U> bool operator!=(const PixelAllocator<U>&) const noexcept { return false; }
-};
+// The bytes of one picture, left as they are when made. Not a vector with an allocator that skips the zeroing:
+// that one still touches every byte twice through calls an unoptimised build keeps, which was most of a
+// sanitizer test's time.
+class PixelBytes {
+public:
+    using value_type = std::uint8_t;
+    using iterator = std::uint8_t*;
+    using const_iterator = const std::uint8_t*;
 
-using PixelBytes = std::vector<std::uint8_t, PixelAllocator<std::uint8_t>>;
+    PixelBytes() = default;
+    explicit PixelBytes(std::size_t size)
+        : m_pData(size > 0 ? static_cast<std::uint8_t*>(allocatePixelStorage(size)) : nullptr), m_uSize(size)
+    {
+    }
+    PixelBytes(std::initializer_list<std::uint8_t> bytes) : PixelBytes(bytes.size())
+    {
+        std::copy(bytes.begin(), bytes.end(), m_pData);
+    }
+    PixelBytes(PixelBytes&& other) noexcept
+        : m_pData(std::exchange(other.m_pData, nullptr)), m_uSize(std::exchange(other.m_uSize, 0))
+    {
+    }
+    PixelBytes& operator=(PixelBytes&& other) noexcept
+    {
+        PixelBytes gone(std::move(*this));
+        m_pData = std::exchange(other.m_pData, nullptr);
+        m_uSize = std::exchange(other.m_uSize, 0);
+        return *this;
+    }
+    PixelBytes(const PixelBytes&) = delete;
+    PixelBytes& operator=(const PixelBytes&) = delete;
+    ~PixelBytes()
+    {
+        if (m_pData)
+            freePixelStorage(m_pData, m_uSize);
+    }
+
+    std::uint8_t* data() { return m_pData; }
+    const std::uint8_t* data() const { return m_pData; }
+    std::size_t size() const { return m_uSize; }
+    bool empty() const { return m_uSize == 0; }
+    std::uint8_t& operator[](std::size_t i) { return m_pData[i]; }
+    const std::uint8_t& operator[](std::size_t i) const { return m_pData[i]; }
+    std::uint8_t* begin() { return m_pData; }
+    std::uint8_t* end() { return m_pData + m_uSize; }
+    const std::uint8_t* begin() const { return m_pData; }
+    const std::uint8_t* end() const { return m_pData + m_uSize; }
+
+    friend bool operator==(const PixelBytes& a, const PixelBytes& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    std::uint8_t* m_pData = nullptr;
+    std::size_t m_uSize = 0;
+};
 
 } // namespace ve
