@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer) in build/fuzz and runs
 # each for SECONDS (5 by default), on a working corpus in build/fuzz/corpus/<target> seeded from the committed
 # seeds in tests/fuzz/corpus/<target>/ and from the generated content (atlases, animation definitions, layouts,
-# pictures). A crash, leak, hang or broken property stops its target with libFuzzer's report, keeps the input
-# in build/fuzz/findings/<target>/ and makes the script exit 1. One summary line per target at the end.
+# pictures), as many targets at once as there are processors. A crash, leak, hang or broken property stops its
+# target with libFuzzer's report, keeps the input in build/fuzz/findings/<target>/ and makes the script exit 1.
+# One summary line per target at the end.
 #
 #   tests/fuzz/run.sh                     # every target, 5 s each (what ./test.sh runs)
 #   tests/fuzz/run.sh 600                 # ten minutes each
@@ -43,27 +44,47 @@ seed_from_content() {
 # Mesa's software rasteriser on the calling thread, and the leak checker kept from tracking dynamic TLS, as
 # in the test preset.
 export LP_NUM_THREADS=0 ASAN_OPTIONS=intercept_tls_get_addr=0 SDL_AUDIODRIVER=dummy
-failed=0
-summary=()
-for target in "${targets[@]}"; do
-    work=$build/corpus/$target
-    seeds=$build/seeds/$target
-    findings=$build/findings/$target/
+
+# One target for SECONDS on one processor; its log and its status (ok or FAILED) land in build/fuzz.
+fuzz_target() {
+    local target=$1
+    local work=$build/corpus/$target seeds=$build/seeds/$target findings=$build/findings/$target/
     rm -rf "$seeds"
     mkdir -p "$work" "$findings"
     seed_from_content "$target" "$seeds"
-    log=$build/$target.log
-    status=ok
+    local status=ok
     if ! "$build/tests/fuzz/$target" -dict="tests/fuzz/$target.dict" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings" \
-        "$work" "tests/fuzz/corpus/$target" "$seeds" >"$log" 2>&1; then
+        "$work" "tests/fuzz/corpus/$target" "$seeds" >"$build/$target.log" 2>&1; then
         status=FAILED
+    fi
+    echo "$status" >"$build/$target.status"
+}
+
+# Each target is single-threaded: as many run side by side as there are processors, each for its full time.
+parallel=$(nproc)
+for target in "${targets[@]}"; do
+    while (($(jobs -rp | wc -l) >= parallel)); do
+        wait -n || true
+    done
+    rm -f "$build/$target.status"
+    fuzz_target "$target" &
+done
+wait
+
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+    log=$build/$target.log
+    status=$(cat "$build/$target.status" 2>/dev/null || echo FAILED)
+    if [[ $status != ok ]]; then
         failed=1
+        echo "fuzz: $target:" >&2
         tail -n 40 "$log" >&2
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     summary+=("$(printf '%-18s %6s s %10s runs  corpus %5s  %s' "$target" "$seconds" "${runs:-?}" \
-        "$(find "$work" -type f | wc -l)" "$status")")
+        "$(find "$build/corpus/$target" -type f | wc -l)" "$status")")
 done
 printf 'fuzz: %s\n' "${summary[@]}"
 exit "$failed"
