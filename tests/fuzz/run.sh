@@ -19,7 +19,9 @@ all=(layout_fuzzer png_fuzzer atlas_fuzzer animation_fuzzer settings_fuzzer scri
 targets=("${@:-${all[@]}}")
 build=build/fuzz
 
+# Line tables only: a finding's stack trace still names file and line, and the compiler writes far less.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
     -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_BENCH=OFF >/dev/null
 # The generated content of the test build when there is one, else the fuzz tree's own.
 assets=build/test/assets
