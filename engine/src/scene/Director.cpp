@@ -7,6 +7,7 @@
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FreeMemory.h"
 #include "ve/platform/GLView.h"
+#include "ve/render/DriverBatches.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Scene.h"
@@ -23,7 +24,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : m_pScheduler(std::make_unique<Scheduler>()), m_pActionManager(std::make_unique<ActionManager>()),
-      m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_pRenderer(std::make_unique<Renderer>())
+      m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_pRenderer(std::make_unique<Renderer>()),
+      m_pDriverBatches(std::make_unique<DriverBatches>())
 {
     m_pScheduler->setFirstStep([manager = m_pActionManager.get()](float dt) { manager->update(dt); });
 }
@@ -108,6 +110,7 @@ void Director::setNextScene()
 void Director::releaseUnusedPictures()
 {
     TextureCache::getInstance()->removeUnusedTextures();
+    m_pDriverBatches->releaseHeld();
     returnFreeMemory();
 }
 
