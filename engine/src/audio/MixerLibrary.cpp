@@ -30,8 +30,10 @@ struct Loading {
 
     void load()
     {
-        // The library stays loaded for the life of the process: each new audio engine finds it.
-        void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        // The library stays loaded for the life of the process: each new audio engine finds it. Bound lazily:
+        // several of the libraries it brings (a database, a line editor) are never called, and binding their
+        // calls at once cost about 1.5 ms more.
+        void* handle = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             const char* why = dlerror();
             error = why ? why : kLibrary;
