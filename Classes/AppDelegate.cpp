@@ -83,6 +83,12 @@ bool AppDelegate::applicationDidFinishLaunching()
     PluginManager::getIntance()->initPluginManager();
     director->setAnimationInterval(1.0f / 60);
 
+    // A scene is built in the touch handler that leaves the last one: its pictures decode on other threads
+    // while the fade-out runs, instead of holding that frame up.
+    ve::TextureCache::getInstance()->setBackgroundDecoding(true);
+
+    // Made once the driver and the decoding threads are there: the audio engine loads the sound mixer on a
+    // thread while the menu is built, and a library loading elsewhere holds up both.
     ve::SimpleAudioEngine* audio = ve::SimpleAudioEngine::getInstance();
     for (const char* effect : kPreloadedEffects)
         audio->preloadEffect(effect);
@@ -90,10 +96,6 @@ bool AppDelegate::applicationDidFinishLaunching()
     ve::FileUtils* files = ve::FileUtils::getInstance();
     for (const char* path : kSearchPaths)
         files->addSearchPath(path);
-
-    // A scene is built in the touch handler that leaves the last one: its pictures decode on other threads
-    // while the fade-out runs, instead of holding that frame up.
-    ve::TextureCache::getInstance()->setBackgroundDecoding(true);
     registerGameStateDump();
     director->runWithScene(MainScene::scene());
     return true;

@@ -3,7 +3,9 @@
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/Log.h"
 #include "ve/platform/UserDefault.h"
+#include "ve/render/RenderCommand.h"
 #include "ve/render/RenderTexture.h"
+#include "ve/render/Renderer.h"
 #include "ve/render/Sprite.h"
 #include "ve/scene/Director.h"
 
@@ -15,10 +17,12 @@ constexpr const char* kLanguageKey = "language";
 constexpr const char* kMusicKey = "musicEnable";
 constexpr const char* kEffectKey = "effectEnable";
 
-// The box's part of what the window target caught, upright, with the part of the box outside the window
-// transparent: cutting the window's texture to the whole box would stretch its edge pixels over that part.
-ve::Sprite* cutOut(ve::RenderTexture* window, const ve::Rect& box)
+// The node drawn once into a target the size of its bounding box, upright. Only the part of the box inside the
+// window is drawn, the rest left transparent, as if cut from the screen: the dish at the table shows what the
+// kitchen showed.
+ve::Sprite* snapshotOf(ve::Node* node)
 {
+    const ve::Rect box = node->getBoundingBox();
     const int width = static_cast<int>(std::ceil(box.size.width));
     const int height = static_cast<int>(std::ceil(box.size.height));
     ve::RenderTexture* target = width >= 1 && height >= 1
@@ -26,18 +30,23 @@ ve::Sprite* cutOut(ve::RenderTexture* window, const ve::Rect& box)
                                     : nullptr;
     if (!target || !target->getTexture())
         return nullptr;
-    ve::Rect shown(0, 0, static_cast<float>(window->getPixelsWide()), static_cast<float>(window->getPixelsHigh()));
-    // The window target holds the bottom row first, so the rectangle selects the part upside down.
-    ve::Rect inside = box.intersection(shown);
+    const ve::Size win = ve::Director::getInstance()->getWinSize();
+    const ve::Rect shown(0, 0, std::trunc(win.width), std::trunc(win.height));
+    const ve::Rect inside = box.intersection(shown);
     if (inside.size.width > 0 && inside.size.height > 0) {
-        if (ve::Sprite* part = ve::Sprite::createWithTexture(window->getTexture(), inside, false)) {
-            part->setFlippedY(true);
-            part->setAnchorPoint(ve::Vec2(0, 0));
-            part->setPosition(inside.origin - box.origin);
-            target->begin();
-            part->visit();
-            target->end();
-        }
+        // The pixels of the target whose centres lie inside the window.
+        auto first = [](float edge) { return static_cast<GLint>(std::ceil(edge - 0.5f)); };
+        const GLint left = first(inside.getMinX() - box.getMinX()), bottom = first(inside.getMinY() - box.getMinY());
+        const GLint right = first(inside.getMaxX() - box.getMinX()), top = first(inside.getMaxY() - box.getMinY());
+        ve::Renderer* renderer = ve::Director::getInstance()->getRenderer();
+        target->begin();
+        renderer->addCommand(ve::CustomCommand{[=] {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, bottom, right - left, top - bottom);
+        }});
+        node->visit(ve::AffineTransform::translation(-box.getMinX(), -box.getMinY()));
+        renderer->addCommand(ve::CustomCommand{[] { glDisable(GL_SCISSOR_TEST); }});
+        target->end();
     }
     ve::Sprite* snapshot = ve::Sprite::createWithTexture(target->getTexture(), ve::Rect(ve::Vec2(), box.size), false);
     if (snapshot)
@@ -107,30 +116,15 @@ void shared::openEffect(bool on)
 
 void shared::saveSpriteFromRenderTextureNode(ve::Node* node, NodeType type)
 {
-    if (!node)
-        return;
-    ve::Size win = ve::Director::getInstance()->getWinSize();
-    // The dishes hold no clipping, so the snapshot needs no stencil.
-    ve::RenderTexture* window =
-        ve::RenderTexture::create(static_cast<int>(std::trunc(win.width)), static_cast<int>(std::trunc(win.height)),
-                                  ve::RenderTexture::Stencil::None);
-    if (!window)
-        return;
-    window->setPosition(0, 0);
-    window->begin();
-    node->visit();
-    window->end();
-
     ve::Sprite** slot = nullptr;
     if (type == PaiNode)
         slot = &m_pPaiSprite;
     else if (type == CateNode)
         slot = &m_pCateSprite;
-    else
+    if (!node || !slot)
         return;
     ve::safeRelease(*slot);
-
-    ve::Sprite* snapshot = cutOut(window, node->getBoundingBox());
+    ve::Sprite* snapshot = snapshotOf(node);
     if (!snapshot)
         return;
     snapshot->retain();

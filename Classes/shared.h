@@ -27,9 +27,9 @@ public:
     void openMusic(bool on);
     void openEffect(bool on);
 
-    // Draws the dish once through an off-screen target the size of the window and keeps it, cut to its
-    // bounding box, as the pie or cake snapshot (replacing and releasing the previous one). The part of the
-    // box outside the window is transparent.
+    // Draws the dish once into an off-screen target the size of its bounding box and keeps it as the pie or
+    // cake snapshot (replacing and releasing the previous one). The part of the box outside the window is
+    // transparent.
     void saveSpriteFromRenderTextureNode(ve::Node* node, NodeType type);
 
     void initPaiData();

@@ -1,11 +1,12 @@
 #include "ve/audio/SimpleAudioEngine.h"
 
+#include "MixerLibrary.h"
+
 #include "ve/base/Log.h"
 #include "ve/platform/FileUtils.h"
 #include "ve/scene/SceneDump.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@ constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;
 
 SimpleAudioEngine* s_pInstance = nullptr;
+// Set when a device opens, before any sound exists (the effects' thread starts after it).
+const MixerLibrary* s_pMixer = nullptr;
 
 int mixerVolume(float volume)
 {
@@ -41,9 +44,9 @@ struct SimpleAudioEngine::Sound {
     {
         // Freeing a chunk halts the channels that play it; freeing music halts it.
         if (chunk)
-            Mix_FreeChunk(chunk);
+            s_pMixer->FreeChunk(chunk);
         if (music)
-            Mix_FreeMusic(music);
+            s_pMixer->FreeMusic(music);
     }
 };
 
@@ -71,7 +74,7 @@ public:
             SDL_WaitThread(m_pThread, nullptr);
         for (Job& job : m_jobs)
             if (job.chunk)
-                Mix_FreeChunk(job.chunk);
+                s_pMixer->FreeChunk(job.chunk);
     }
 
     void queue(const std::string& file, const std::string& path)
@@ -124,7 +127,7 @@ public:
             return;
         m_done.wait(lock, [&] { return job->state != State::Decoding; });
         if (job->chunk)
-            Mix_FreeChunk(job->chunk);
+            s_pMixer->FreeChunk(job->chunk);
         m_jobs.erase(job);
     }
 
@@ -156,9 +159,9 @@ private:
 
     static void decode(Decoded& result)
     {
-        result.chunk = Mix_LoadWAV(result.path.c_str());
+        result.chunk = s_pMixer->LoadWAV(result.path.c_str());
         if (!result.chunk)
-            result.error = Mix_GetError();
+            result.error = SDL_GetError();
     }
 
     void work()
@@ -209,34 +212,47 @@ void SimpleAudioEngine::end()
 
 SimpleAudioEngine::SimpleAudioEngine()
 {
+    MixerLibrary::startLoading();
+    registerDumpSection(kDumpSection, [this]() { return toJson(state()); });
+}
+
+bool SimpleAudioEngine::openDevice() const
+{
+    if (m_eDevice != Device::Unknown)
+        return m_eDevice == Device::Open;
+    m_eDevice = Device::Closed;
+    if (const MixerLibrary* mixer = MixerLibrary::get())
+        s_pMixer = mixer;
+    else
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         VE_LOGW(kTag, "no audio (%s): sound is tracked but not heard", SDL_GetError());
-    } else {
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            VE_LOGW(kTag, "no audio device (%s): sound is tracked but not heard", Mix_GetError());
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        } else {
-            m_bDeviceOpen = true;
-            m_vChannelOwners.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
-        }
+        return false;
     }
-    registerDumpSection(kDumpSection, [this]() { return toJson(state()); });
+    s_pMixer->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (s_pMixer->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        VE_LOGW(kTag, "no audio device (%s): sound is tracked but not heard", SDL_GetError());
+        s_pMixer->Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    m_eDevice = Device::Open;
+    m_vChannelOwners.assign(static_cast<std::size_t>(s_pMixer->AllocateChannels(kInitialChannels)), 0);
+    return true;
 }
 
 SimpleAudioEngine::~SimpleAudioEngine()
 {
     unregisterDumpSection(kDumpSection);
     m_pPreloader.reset();
-    if (!m_bDeviceOpen)
+    if (!deviceOpen())
         return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    s_pMixer->HaltMusic();
+    s_pMixer->HaltChannel(-1);
     m_pMusic.reset();
     m_mEffectSounds.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    s_pMixer->CloseAudio();
+    s_pMixer->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -265,27 +281,28 @@ std::string SimpleAudioEngine::resolve(const char* file, const char* what)
 void SimpleAudioEngine::playBackgroundMusic(const char* file, bool loop)
 {
     std::string path = resolve(file, "music");
-    if (m_bDeviceOpen)
-        Mix_HaltMusic();
+    bool open = openDevice();
+    if (open)
+        s_pMixer->HaltMusic();
     m_strMusicFile.clear();
     m_bMusicPaused = false;
     if (path.empty())
         return;
-    if (m_bDeviceOpen) {
+    if (open) {
         if (!m_pMusic || m_pMusic->path != path) {
             m_pMusic.reset();
-            Mix_Music* music = Mix_LoadMUS(path.c_str());
+            Mix_Music* music = s_pMixer->LoadMUS(path.c_str());
             if (!music) {
-                logOnce(file, std::string("cannot decode music file \"") + file + "\": " + Mix_GetError());
+                logOnce(file, std::string("cannot decode music file \"") + file + "\": " + SDL_GetError());
                 return;
             }
             m_pMusic = std::make_unique<Sound>();
             m_pMusic->path = path;
             m_pMusic->music = music;
         }
-        Mix_VolumeMusic(mixerVolume(m_fMusicVolume));
-        if (Mix_PlayMusic(m_pMusic->music, loop ? -1 : 0) != 0) {
-            logOnce(file, std::string("cannot play music file \"") + file + "\": " + Mix_GetError());
+        s_pMixer->VolumeMusic(mixerVolume(m_fMusicVolume));
+        if (s_pMixer->PlayMusic(m_pMusic->music, loop ? -1 : 0) != 0) {
+            logOnce(file, std::string("cannot play music file \"") + file + "\": " + SDL_GetError());
             return;
         }
     }
@@ -296,8 +313,8 @@ void SimpleAudioEngine::playBackgroundMusic(const char* file, bool loop)
 
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData)
 {
-    if (m_bDeviceOpen)
-        Mix_HaltMusic();
+    if (deviceOpen())
+        s_pMixer->HaltMusic();
     m_strMusicFile.clear();
     m_bMusicPaused = false;
     if (releaseData)
@@ -308,8 +325,8 @@ void SimpleAudioEngine::pauseBackgroundMusic()
 {
     if (!isBackgroundMusicPlaying())
         return;
-    if (m_bDeviceOpen)
-        Mix_PauseMusic();
+    if (deviceOpen())
+        s_pMixer->PauseMusic();
     m_bMusicPaused = true;
 }
 
@@ -317,8 +334,8 @@ void SimpleAudioEngine::resumeBackgroundMusic()
 {
     if (!m_bMusicPaused)
         return;
-    if (m_bDeviceOpen)
-        Mix_ResumeMusic();
+    if (deviceOpen())
+        s_pMixer->ResumeMusic();
     m_bMusicPaused = false;
 }
 
@@ -326,14 +343,14 @@ bool SimpleAudioEngine::isBackgroundMusicPlaying() const
 {
     if (m_strMusicFile.empty() || m_bMusicPaused)
         return false;
-    return !m_bDeviceOpen || Mix_PlayingMusic() != 0;
+    return !deviceOpen() || s_pMixer->PlayingMusic() != 0;
 }
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume)
 {
     m_fMusicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (m_bDeviceOpen)
-        Mix_VolumeMusic(mixerVolume(m_fMusicVolume));
+    if (deviceOpen())
+        s_pMixer->VolumeMusic(mixerVolume(m_fMusicVolume));
 }
 
 // Effects -------------------------------------------------------------------------------------------------
@@ -341,16 +358,16 @@ void SimpleAudioEngine::setBackgroundMusicVolume(float volume)
 SimpleAudioEngine::Sound* SimpleAudioEngine::effectSound(const char* file)
 {
     std::string path = resolve(file, "effect");
-    if (path.empty() || !m_bDeviceOpen)
+    if (path.empty() || !deviceOpen())
         return nullptr;
     auto found = m_mEffectSounds.find(path);
     if (found != m_mEffectSounds.end())
         return found->second.get();
     Decoded decoded;
     if (!m_pPreloader || !m_pPreloader->take(path, decoded)) {
-        decoded.chunk = Mix_LoadWAV(path.c_str());
+        decoded.chunk = s_pMixer->LoadWAV(path.c_str());
         if (!decoded.chunk)
-            decoded.error = Mix_GetError();
+            decoded.error = SDL_GetError();
     }
     decoded.file = file;
     decoded.path = path;
@@ -374,7 +391,7 @@ SimpleAudioEngine::Sound* SimpleAudioEngine::keepEffect(const Decoded& decoded)
 void SimpleAudioEngine::preloadEffect(const char* file)
 {
     std::string path = resolve(file, "effect");
-    if (path.empty() || !m_bDeviceOpen || m_mEffectSounds.count(path) || m_setFailed.count(file))
+    if (path.empty() || m_eDevice == Device::Closed || m_mEffectSounds.count(path) || m_setFailed.count(file))
         return;
     if (!m_pPreloader)
         m_pPreloader = std::make_unique<Preloader>();
@@ -386,10 +403,14 @@ void SimpleAudioEngine::decodePreloadedEffects()
     SimpleAudioEngine* engine = s_pInstance;
     if (!engine || !engine->m_pPreloader)
         return;
+    if (!engine->openDevice()) {
+        engine->m_pPreloader.reset();
+        return;
+    }
     engine->m_pPreloader->start();
     for (const Decoded& decoded : engine->m_pPreloader->takeFinished()) {
         if (engine->m_mEffectSounds.count(decoded.path))
-            Mix_FreeChunk(decoded.chunk);
+            s_pMixer->FreeChunk(decoded.chunk);
         else
             engine->keepEffect(decoded);
     }
@@ -398,13 +419,13 @@ void SimpleAudioEngine::decodePreloadedEffects()
 int SimpleAudioEngine::freeChannel()
 {
     for (std::size_t channel = 0; channel < m_vChannelOwners.size(); ++channel) {
-        if (Mix_Playing(static_cast<int>(channel)) == 0)
+        if (s_pMixer->Playing(static_cast<int>(channel)) == 0)
             return static_cast<int>(channel);
     }
     int count = static_cast<int>(m_vChannelOwners.size());
     if (count >= kMaxChannels)
         return -1;
-    m_vChannelOwners.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, kMaxChannels))), 0);
+    m_vChannelOwners.resize(static_cast<std::size_t>(s_pMixer->AllocateChannels(std::min(count * 2, kMaxChannels))), 0);
     return static_cast<int>(m_vChannelOwners.size()) > count ? count : -1;
 }
 
@@ -412,7 +433,8 @@ unsigned SimpleAudioEngine::playEffect(const char* file, bool loop, float pitch,
 {
     (void)pitch;
     Sound* sound = nullptr;
-    if (m_bDeviceOpen) {
+    bool open = openDevice();
+    if (open) {
         sound = effectSound(file);
         if (!sound)
             return 0;
@@ -425,7 +447,7 @@ unsigned SimpleAudioEngine::playEffect(const char* file, bool loop, float pitch,
     effect.loop = loop;
     effect.gain = std::max(gain, 0.0f);
     unsigned id = m_nNextEffectId++;
-    if (m_bDeviceOpen) {
+    if (open) {
         effect.channel = freeChannel();
         if (effect.channel < 0) {
             VE_LOGE(kTag, "no free channel for effect \"%s\"", file);
@@ -436,9 +458,9 @@ unsigned SimpleAudioEngine::playEffect(const char* file, bool loop, float pitch,
         float p = std::clamp(pan, -1.0f, 1.0f);
         auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
         auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
-        Mix_SetPanning(effect.channel, left, right);
-        if (Mix_PlayChannel(effect.channel, sound->chunk, loop ? -1 : 0) < 0) {
-            VE_LOGE(kTag, "cannot play effect \"%s\": %s", file, Mix_GetError());
+        s_pMixer->SetPanning(effect.channel, left, right);
+        if (s_pMixer->PlayChannel(effect.channel, sound->chunk, loop ? -1 : 0) < 0) {
+            VE_LOGE(kTag, "cannot play effect \"%s\": %s", file, SDL_GetError());
             return 0;
         }
         m_vChannelOwners[static_cast<std::size_t>(effect.channel)] = id;
@@ -446,23 +468,23 @@ unsigned SimpleAudioEngine::playEffect(const char* file, bool loop, float pitch,
     ++m_nEffectsStarted;
     m_strLastEffect = file;
     // Without a device nothing measures a one-shot effect, so it is over as soon as it started.
-    if (m_bDeviceOpen || loop)
+    if (open || loop)
         m_mEffects.emplace(id, std::move(effect));
     return id;
 }
 
 void SimpleAudioEngine::applyEffectVolume(const Effect& effect) const
 {
-    if (m_bDeviceOpen && effect.channel >= 0)
-        Mix_Volume(effect.channel, mixerVolume(m_fEffectsVolume * effect.gain));
+    if (deviceOpen() && effect.channel >= 0)
+        s_pMixer->Volume(effect.channel, mixerVolume(m_fEffectsVolume * effect.gain));
 }
 
 bool SimpleAudioEngine::effectSounding(unsigned id, const Effect& effect) const
 {
-    if (!m_bDeviceOpen)
+    if (!deviceOpen())
         return true;
     return effect.channel >= 0 && m_vChannelOwners[static_cast<std::size_t>(effect.channel)] == id &&
-           Mix_Playing(effect.channel) != 0;
+           s_pMixer->Playing(effect.channel) != 0;
 }
 
 void SimpleAudioEngine::pruneEffects() const
@@ -475,15 +497,15 @@ void SimpleAudioEngine::stopEffect(unsigned id)
     auto found = m_mEffects.find(id);
     if (found == m_mEffects.end())
         return;
-    if (effectSounding(id, found->second) && m_bDeviceOpen)
-        Mix_HaltChannel(found->second.channel);
+    if (effectSounding(id, found->second) && deviceOpen())
+        s_pMixer->HaltChannel(found->second.channel);
     m_mEffects.erase(found);
 }
 
 void SimpleAudioEngine::stopAllEffects()
 {
-    if (m_bDeviceOpen)
-        Mix_HaltChannel(-1);
+    if (deviceOpen())
+        s_pMixer->HaltChannel(-1);
     m_mEffects.clear();
 }
 
@@ -501,10 +523,10 @@ void SimpleAudioEngine::setEffectsPaused(bool paused)
 {
     pruneEffects();
     for (auto& [id, effect] : m_mEffects) {
-        if (m_bDeviceOpen && paused)
-            Mix_Pause(effect.channel);
-        else if (m_bDeviceOpen)
-            Mix_Resume(effect.channel);
+        if (deviceOpen() && paused)
+            s_pMixer->Pause(effect.channel);
+        else if (deviceOpen())
+            s_pMixer->Resume(effect.channel);
         effect.paused = paused;
     }
 }
@@ -532,15 +554,15 @@ AudioState SimpleAudioEngine::state() const
 {
     pruneEffects();
     AudioState s;
-    s.deviceOpen = m_bDeviceOpen;
+    s.deviceOpen = openDevice();
     s.musicFile = m_strMusicFile;
     s.musicPlaying = isBackgroundMusicPlaying();
     s.musicPaused = m_bMusicPaused;
     s.musicLooping = !m_strMusicFile.empty() && m_bMusicLoop;
     s.musicVolume = m_fMusicVolume;
     s.musicStarts = m_nMusicStarts;
-    if (m_bDeviceOpen && m_pMusic && !m_strMusicFile.empty())
-        s.musicPosition = Mix_GetMusicPosition(m_pMusic->music);
+    if (deviceOpen() && m_pMusic && !m_strMusicFile.empty())
+        s.musicPosition = s_pMixer->GetMusicPosition(m_pMusic->music);
     s.effectsVolume = m_fEffectsVolume;
     for (const auto& [id, effect] : m_mEffects)
         s.effects.push_back({id, effect.file, effect.loop, effect.paused});

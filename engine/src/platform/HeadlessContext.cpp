@@ -31,6 +31,8 @@ EGLDisplay display(void* p)
     return static_cast<EGLDisplay>(p);
 }
 
+HeadlessContext* s_pCurrent = nullptr;
+
 } // namespace
 
 std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height)
@@ -42,6 +44,7 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height)
     std::unique_ptr<HeadlessContext> context(new HeadlessContext());
     if (!context->initDisplay() || !context->initContext() || !context->initFramebuffer(width, height))
         return nullptr;
+    s_pCurrent = context.get();
     return context;
 }
 
@@ -134,13 +137,10 @@ bool HeadlessContext::initFramebuffer(int width, int height)
     }
     glGenFramebuffers(1, &m_uFramebuffer);
     glGenRenderbuffers(1, &m_uColorBuffer);
-    glGenRenderbuffers(1, &m_uDepthStencilBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFramebuffer);
     if (!resize(width, height))
         return false;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_uColorBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_uDepthStencilBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_uDepthStencilBuffer);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         VE_LOGE(kTag, "the off-screen framebuffer is incomplete (status 0x%x)", status);
@@ -164,8 +164,10 @@ bool HeadlessContext::resize(int width, int height)
     }
     glBindRenderbuffer(GL_RENDERBUFFER, m_uColorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_uDepthStencilBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    if (m_uDepthStencilBuffer) {
+        glBindRenderbuffer(GL_RENDERBUFFER, m_uDepthStencilBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         VE_LOGE(kTag, "the driver refused %d x %d pixel render buffers (GL error 0x%x)", width, height, error);
@@ -176,8 +178,41 @@ bool HeadlessContext::resize(int width, int height)
     return true;
 }
 
+void HeadlessContext::prepareStencil()
+{
+    if (s_pCurrent && !s_pCurrent->m_bStencilAsked && s_pCurrent->m_uFramebuffer)
+        s_pCurrent->attachDepthStencil();
+}
+
+void HeadlessContext::attachDepthStencil()
+{
+    m_bStencilAsked = true;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenRenderbuffers(1, &m_uDepthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_uDepthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, m_nWidth, m_nHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_uFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_uDepthStencilBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_uDepthStencilBuffer);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (status == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR)
+        return;
+    VE_LOGE(kTag, "the driver refused a depth and stencil buffer for the off-screen surface (status 0x%x)", status);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_uFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteRenderbuffers(1, &m_uDepthStencilBuffer);
+    m_uDepthStencilBuffer = 0;
+}
+
 HeadlessContext::~HeadlessContext()
 {
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
     EGLDisplay dpy = display(m_pDisplay);
     if (m_pContext) {
         EGLSurface surface = static_cast<EGLSurface>(m_pSurface);
@@ -197,7 +232,8 @@ void HeadlessContext::deleteFramebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &m_uFramebuffer);
     glDeleteRenderbuffers(1, &m_uColorBuffer);
-    glDeleteRenderbuffers(1, &m_uDepthStencilBuffer);
+    if (m_uDepthStencilBuffer)
+        glDeleteRenderbuffers(1, &m_uDepthStencilBuffer);
     m_uFramebuffer = m_uColorBuffer = m_uDepthStencilBuffer = 0;
 }
 
@@ -209,6 +245,7 @@ bool HeadlessContext::makeCurrent()
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFramebuffer);
+    s_pCurrent = this;
     return true;
 }
 

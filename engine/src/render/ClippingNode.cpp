@@ -1,6 +1,7 @@
 #include "ve/render/ClippingNode.h"
 
 #include "ve/base/Log.h"
+#include "ve/platform/HeadlessContext.h"
 #include "ve/render/GLProgram.h"
 #include "ve/render/RenderCommand.h"
 #include "ve/render/Renderer.h"
@@ -131,6 +132,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
 
 void ClippingNode::onBeforeStencil(Renderer& renderer, bool inverted)
 {
+    HeadlessContext::prepareStencil();
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     if (s_nCurrentLayer + 1 >= bits) {

@@ -67,16 +67,22 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(std::vector<unsigned char> bytes
     job->m_vBytes = std::move(bytes);
     job->m_strName = name;
     job->m_uPixelBytes = pixelBytes;
+    start();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(job);
-        if (!m_bStarted)
-            for (unsigned i = 0; i < kWorkers; ++i)
-                std::thread([this] { work(); }).detach();
-        m_bStarted = true;
     }
     m_wake.notify_one();
     return job;
+}
+
+void ImageDecoder::start()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_bStarted)
+        for (unsigned i = 0; i < kWorkers; ++i)
+            std::thread([this] { work(); }).detach();
+    m_bStarted = true;
 }
 
 std::size_t ImageDecoder::getLiveBytes() const

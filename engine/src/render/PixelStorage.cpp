@@ -13,9 +13,19 @@ namespace {
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
-std::size_t wholePages(std::size_t bytes)
+// A picture from seven eighths of a huge page up gets a mapping of its own.
+constexpr std::size_t kOwnMapping = kHugePage / 8 * 7;
+
+// The mapping starts on a huge page's edge and ends where the pixels do, so that the last part, less than a
+// huge page, takes small pages and nothing is resident that the picture does not fill; unless that part
+// nearly fills a huge page (the menu's sheet of 1.9 MB), which then takes one fault instead of hundreds, for
+// an eighth of a huge page at most that the picture leaves unused.
+std::size_t mappedLength(std::size_t bytes)
 {
-    return (bytes + kPage - 1) / kPage * kPage;
+    std::size_t length = (bytes + kPage - 1) / kPage * kPage;
+    if (std::size_t tail = length % kHugePage; tail >= kOwnMapping)
+        length += kHugePage - tail;
+    return length;
 }
 #endif
 } // namespace
@@ -23,11 +33,9 @@ std::size_t wholePages(std::size_t bytes)
 void* allocatePixelStorage(std::size_t bytes)
 {
 #if defined(__linux__)
-    if (bytes >= kHugePage) {
+    if (bytes >= kOwnMapping) {
         // Faulting a picture's pages in 4 KB at a time cost more than decoding it; a huge page is one fault.
-        // The mapping starts on a huge page's edge and ends where the pixels do, so the last part, less than a
-        // huge page, takes small pages and nothing is resident that the picture does not fill.
-        std::size_t length = wholePages(bytes);
+        std::size_t length = mappedLength(bytes);
         void* reserved = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (reserved == MAP_FAILED)
             throw std::bad_alloc();
@@ -49,8 +57,8 @@ void* allocatePixelStorage(std::size_t bytes)
 void freePixelStorage(void* storage, std::size_t bytes)
 {
 #if defined(__linux__)
-    if (bytes >= kHugePage) {
-        munmap(storage, wholePages(bytes));
+    if (bytes >= kOwnMapping) {
+        munmap(storage, mappedLength(bytes));
         return;
     }
 #endif

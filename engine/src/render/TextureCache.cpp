@@ -26,6 +26,13 @@ std::string TextureCache::keyFor(const std::string& path) const
     return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
+void TextureCache::setBackgroundDecoding(bool on)
+{
+    m_bBackgroundDecoding = on;
+    if (on)
+        ImageDecoder::getInstance()->start();
+}
+
 Texture2D* TextureCache::addImage(const std::string& path)
 {
     std::string key = keyFor(path);

@@ -667,9 +667,9 @@ void Node::visitChild(Renderer& renderer, std::size_t i, bool dirty)
     children[i]->visit(renderer, m_modelView, dirty);
 }
 
-void Node::visit()
+void Node::visit(const AffineTransform& parentTransform)
 {
-    visit(*Director::getInstance()->getRenderer(), AffineTransform::identity(), true);
+    visit(*Director::getInstance()->getRenderer(), parentTransform, true);
     m_bTransformUpdated = true;
 }
 

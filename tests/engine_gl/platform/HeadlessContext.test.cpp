@@ -44,19 +44,41 @@ TEST(HeadlessContext, DrawsIntoAFramebufferOfItsSizeAndReadsRowsInBothOrders)
     EXPECT_TRUE(context->readPixels(6, 0, 4, 1).empty()) << "a rectangle leaving the surface reads nothing";
 }
 
-TEST(HeadlessContext, HasTheDepthAndStencilTheGameAsksFor)
+TEST(HeadlessContext, GetsTheDepthAndStencilTheGameAsksForWhenFirstNeeded)
 {
     auto context = ve::HeadlessContext::create(4, 4);
     ASSERT_NE(context, nullptr);
-    GLint depth = 0, stencil = 0, red = 0, alpha = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &depth);
-    glGetIntegerv(GL_STENCIL_BITS, &stencil);
-    glGetIntegerv(GL_RED_BITS, &red);
-    glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    EXPECT_EQ(depth, 24);
-    EXPECT_EQ(stencil, 8);
-    EXPECT_EQ(red, 8);
-    EXPECT_EQ(alpha, 8);
+    auto bits = [](GLenum which) {
+        GLint value = 0;
+        glGetIntegerv(which, &value);
+        return value;
+    };
+    EXPECT_EQ(bits(GL_RED_BITS), 8);
+    EXPECT_EQ(bits(GL_ALPHA_BITS), 8);
+    EXPECT_EQ(bits(GL_STENCIL_BITS), 0) << "nothing has asked for a stencil yet";
+
+    // Asked for while another framebuffer is bound (a render target's), the window's gets it and the binding stays.
+    GLuint other = 0, color = 0;
+    glGenFramebuffers(1, &other);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 2, 2);
+    glBindFramebuffer(GL_FRAMEBUFFER, other);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    ve::HeadlessContext::prepareStencil();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), other);
+    glBindFramebuffer(GL_FRAMEBUFFER, context->getFramebuffer());
+    glDeleteFramebuffers(1, &other);
+    glDeleteRenderbuffers(1, &color);
+    EXPECT_EQ(bits(GL_DEPTH_BITS), 24);
+    EXPECT_EQ(bits(GL_STENCIL_BITS), 8);
+
+    ASSERT_TRUE(context->resize(16, 8));
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE))
+        << "the stencil grows with the colour";
+    EXPECT_EQ(bits(GL_STENCIL_BITS), 8);
 }
 
 TEST(HeadlessContext, ResizesAndRefusesImpossibleSizes)

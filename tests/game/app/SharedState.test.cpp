@@ -136,7 +136,7 @@ TEST_F(SharedStateTest, SecondSnapshotOfATypeReleasesTheFirst)
         EXPECT_EQ(ve::Ref::liveObjectCount(), liveAfterOne);
     }
 
-    // Any other type draws but keeps nothing.
+    // Any other type keeps nothing.
     ve::Sprite* pie = state->m_pPaiSprite;
     ve::Sprite* cake = state->m_pCateSprite;
     const std::size_t live = ve::Ref::liveObjectCount();

@@ -88,9 +88,11 @@ bool writePng(cairo_surface_t* s, const std::string& path)
     png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     // Unfiltered rows: drawn art compresses as well without the filters and decodes three to four times as
-    // fast (nothing to undo, and zlib copies its matches a row apart rather than one pixel apart).
+    // fast (nothing to undo, and zlib copies its matches a row apart rather than one pixel apart). The
+    // strongest level finds longer matches, fewer for the game to inflate: the menu's pictures are 3 to 7 %
+    // smaller than at the default level and inflate about a tenth faster, for a second more of building.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 6);
+    png_set_compression_level(png, 9);
     png_write_info(png, info);
     std::vector<unsigned char> row(std::size_t(w) * 4);
     for (int y = 0; y < h; ++y) {

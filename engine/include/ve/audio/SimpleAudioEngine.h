@@ -3,7 +3,9 @@
 //
 // File names resolve through FileUtils. A missing or undecodable file logs one line (once per file) and plays
 // nothing. When no audio device can be opened (a machine without sound; tests and headless runs use SDL's
-// dummy driver, which always opens) the engine keeps working silently and still tracks what would play.
+// dummy driver, which always opens) the engine keeps working silently and still tracks what would play. The
+// mixer's library loads on a thread from the engine's making, and the device opens when a sound is first
+// played or the state first asked for; until then nothing sounds, so there is nothing to stop or pause.
 // Main thread only.
 #include "ve/audio/AudioState.h"
 
@@ -88,7 +90,12 @@ private:
     void applyEffectVolume(const Effect& effect) const;
     void setEffectsPaused(bool paused);
 
-    bool m_bDeviceOpen = false;
+    enum class Device { Unknown, Open, Closed };
+    // Opens the device the first time (waiting for the mixer's library); true when it is open.
+    bool openDevice() const;
+    bool deviceOpen() const { return m_eDevice == Device::Open; }
+
+    mutable Device m_eDevice = Device::Unknown;
     std::unique_ptr<Sound> m_pMusic;
     std::string m_strMusicFile;
     bool m_bMusicLoop = false;
@@ -98,7 +105,7 @@ private:
 
     std::map<std::string, std::unique_ptr<Sound>> m_mEffectSounds; // by full path
     mutable std::map<unsigned, Effect> m_mEffects;                 // by id, ids grow
-    std::vector<unsigned> m_vChannelOwners;                        // effect id per mixer channel, 0 for none
+    mutable std::vector<unsigned> m_vChannelOwners;                // effect id per mixer channel, 0 for none
     unsigned m_nNextEffectId = 1;
     unsigned m_nEffectsStarted = 0;
     std::string m_strLastEffect;

@@ -10,9 +10,13 @@ namespace ve {
 
 class HeadlessContext {
 public:
-    // A context whose framebuffer (RGBA8 colour, 24-bit depth, 8-bit stencil) is current and bound. Null,
-    // with one log line, when EGL or the GL driver cannot provide it.
+    // A context whose framebuffer (RGBA8 colour; 24-bit depth and 8-bit stencil once asked for) is current
+    // and bound. Null, with one log line, when EGL or the GL driver cannot provide it.
     static std::unique_ptr<HeadlessContext> create(int width, int height);
+    // Gives the framebuffer of the headless context made current last its depth and stencil, if it has none
+    // yet; does nothing when there is no such context (a window has its own). Most frames test neither, and
+    // the driver clears the storage it makes: the menu's launch need not pay for 4 MB it never reads.
+    static void prepareStencil();
     // Releases the engine's GL resources of this context (releaseGLResources) and the context itself.
     ~HeadlessContext();
     HeadlessContext(const HeadlessContext&) = delete;
@@ -40,13 +44,15 @@ private:
     bool initContext();
     bool initFramebuffer(int width, int height);
     void deleteFramebuffer();
+    void attachDepthStencil();
 
     void* m_pDisplay = nullptr; // EGLDisplay
     void* m_pContext = nullptr; // EGLContext
     void* m_pSurface = nullptr; // EGLSurface: a 1x1 pbuffer where surfaceless contexts are missing
     unsigned int m_uFramebuffer = 0;
     unsigned int m_uColorBuffer = 0;
-    unsigned int m_uDepthStencilBuffer = 0;
+    unsigned int m_uDepthStencilBuffer = 0; // 0 until prepareStencil
+    bool m_bStencilAsked = false;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

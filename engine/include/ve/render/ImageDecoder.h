@@ -57,6 +57,9 @@ public:
     // holds (known from its header).
     std::shared_ptr<DecodeJob> submit(std::vector<unsigned char> bytes, const std::string& name,
                                       std::size_t pixelBytes);
+    // Starts the workers now rather than with the first job: a thread made while another thread loads a
+    // library waits for the loading (both take the loader's lock).
+    void start();
     // The pixels of started decodings that are still alive.
     std::size_t getLiveBytes() const;
 
@@ -72,7 +75,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<DecodeJob>> m_queue;
     std::size_t m_uLiveBytes = 0;
-    bool m_bStarted = false; // the workers start with the first job and are never joined: the decoder lives on
+    bool m_bStarted = false; // the workers start once and are never joined: the decoder lives on
 };
 
 } // namespace ve

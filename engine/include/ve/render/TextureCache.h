@@ -28,7 +28,7 @@ public:
     // background), or when there is no GL context.
     Texture2D* addImage(const std::string& path);
     // Off by default.
-    void setBackgroundDecoding(bool on) { m_bBackgroundDecoding = on; }
+    void setBackgroundDecoding(bool on);
     bool isBackgroundDecoding() const { return m_bBackgroundDecoding; }
     // Uploads the pictures whose decoding has finished, oldest first, in whole rows: at most `budgetBytes` of
     // pixels, or one row when a row is more, so that no frame takes them all; the rest wait for the next

@@ -192,10 +192,10 @@ public:
 
     // Drawing --------------------------------------------------------------------------------------
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty);
-    // Visits the node into the director's renderer as if its parent's space were the world: the node is drawn
-    // at its own position, scale and rotation (between a render target's begin and end, for instance). Its
-    // next visit through its parent places it in the tree again.
-    void visit();
+    // Visits the node into the director's renderer as if its parent's space, seen through the given transform,
+    // were the world: the node is drawn at its own position, scale and rotation (between a render target's
+    // begin and end, for instance). Its next visit through its parent places it in the tree again.
+    void visit(const AffineTransform& parentTransform = AffineTransform::identity());
     // Emits this node's own draw commands; a plain node draws nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
     // The transform the last visit computed (node space to world space).
