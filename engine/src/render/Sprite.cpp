@@ -40,7 +40,7 @@ void Sprite::operator delete(void* p, std::size_t size)
     if (size == sizeof(Sprite))
         spritePool().deallocate(p);
     else
-        ::operator delete(p, size);
+        ::operator delete(p);
 }
 
 template <class Init> Sprite* Sprite::createWith(Init init)
