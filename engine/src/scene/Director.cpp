@@ -7,6 +7,8 @@
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FreeMemory.h"
 #include "ve/platform/GLView.h"
+#include "ve/platform/HeadlessContext.h"
+#include "ve/render/DriverBatches.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Scene.h"
@@ -23,7 +25,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : m_pScheduler(std::make_unique<Scheduler>()), m_pActionManager(std::make_unique<ActionManager>()),
-      m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_pRenderer(std::make_unique<Renderer>())
+      m_pEventDispatcher(std::make_unique<EventDispatcher>()), m_pRenderer(std::make_unique<Renderer>()),
+      m_pDriverBatches(std::make_unique<DriverBatches>())
 {
     m_pScheduler->setFirstStep([manager = m_pActionManager.get()](float dt) { manager->update(dt); });
 }
@@ -108,6 +111,7 @@ void Director::setNextScene()
 void Director::releaseUnusedPictures()
 {
     TextureCache::getInstance()->removeUnusedTextures();
+    m_pDriverBatches->releaseHeld();
     returnFreeMemory();
 }
 
@@ -129,9 +133,13 @@ void Director::finishTransition(Scene* inScene)
 void Director::mainLoop(float dt)
 {
     if (m_bAnimating) {
-        // The effects the game preloaded decode once its first frame is on screen, not before it.
-        if (m_nTotalFrames > 0)
+        // The effects the game preloaded decode once its first frame is on screen, not before it, and the
+        // headless window's stencil is made then (2.5 ms; a clipping node drawn before makes it itself): the
+        // first scene's second frame has the time for it, a scene switch's frames less so.
+        if (m_nTotalFrames > 0) {
             SimpleAudioEngine::decodePreloadedEffects();
+            HeadlessContext::prepareStencil();
+        }
         m_fDeltaTime = dt;
         m_pScheduler->update(dt);
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);

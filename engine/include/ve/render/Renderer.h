@@ -75,6 +75,7 @@ public:
 
     // Collecting --------------------------------------------------------------------------------------
     void addCommand(const QuadCommand& command);
+    void addCommand(const SpriteQuadCommand& command);
     void addCommand(CustomCommand command);
     void pushGroup();
     // Ignored (with one log line) when no group is open.
@@ -143,9 +144,12 @@ private:
     // Moves the last `count` quads into an earlier batch of the same state when none of the batches after it
     // reaches where they lie; false when there is none.
     bool joinEarlierBatch(const Entry& quads);
-    // A command of one quad with its model-view transform (a sprite's): the corners are placed straight into the
-    // frame's vertices, culled there, and the quad joins the batch before it in place.
-    void addPlacedQuad(const QuadCommand& command, GLProgram* program);
+    // The command's program, or the built-in one that suits it.
+    GLProgram* programFor(GLProgram* program, GLuint texture) const;
+    // The quad just placed at the end of the frame's vertices (a sprite's, or any command of one quad with its
+    // model-view transform): culled there, and joined to the batch before it in place when that has its texture,
+    // program and blend.
+    void keepPlacedQuad(GLuint texture, GLProgram* program, const BlendFunc& blend, int textureWide, int textureHigh);
     // Puts `quads`, culled already, at the end of the open queue, with an earlier batch where it can.
     void addBatch(const Entry& quads);
     bool prepareGL();

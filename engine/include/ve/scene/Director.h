@@ -12,6 +12,7 @@
 namespace ve {
 
 class ActionManager;
+class DriverBatches;
 class EventDispatcher;
 class GLView;
 class Renderer;
@@ -71,13 +72,15 @@ public:
 private:
     Director();
     void setNextScene();
-    // Once a scene has gone: the textures nothing draws any more leave the cache, and their memory the heap.
+    // Once a scene has gone: the textures nothing draws any more leave the cache and the driver's batches, and
+    // their memory the heap.
     void releaseUnusedPictures();
 
     std::unique_ptr<Scheduler> m_pScheduler;
     std::unique_ptr<ActionManager> m_pActionManager;
     std::unique_ptr<EventDispatcher> m_pEventDispatcher;
     std::unique_ptr<Renderer> m_pRenderer;
+    std::unique_ptr<DriverBatches> m_pDriverBatches;
     GLView* m_pView = nullptr;
     Scene* m_pRunningScene = nullptr;
     Scene* m_pNextScene = nullptr;
