@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace ve {
@@ -474,6 +475,9 @@ bool Renderer::prepareGL()
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     m_uGeneration = getGLGeneration();
+    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_bDriverKeepsBatches = driver && std::strstr(driver, "llvmpipe") != nullptr;
+    m_vUnfinishedTargets.clear();
     VE_CHECK_GL("creating the renderer's buffers");
     return m_uVertexBuffer != 0 && m_uIndexBuffer != 0;
 }
@@ -498,6 +502,11 @@ void Renderer::render()
         return;
     if (view && isGLContextCurrent() && prepareGL()) {
         m_bRendering = true;
+        if (!m_vUnfinishedTargets.empty()) {
+            if (!m_bFrameInProgress || drawsUnfinishedTarget())
+                glFinish();
+            m_vUnfinishedTargets.clear();
+        }
         Size win = view->getWindowSizeInPoints();
         Rect pixels = view->convertPointsToPixels({0, 0, win.width, win.height});
         glViewport(static_cast<GLint>(std::lround(pixels.origin.x)), static_cast<GLint>(std::lround(pixels.origin.y)),
@@ -531,6 +540,22 @@ void Renderer::render()
         m_lastStats = m_stats;
         m_bFrameInProgress = false;
     }
+}
+
+void Renderer::markTargetDrawnOutsideFrame(GLuint texture)
+{
+    if (m_bDriverKeepsBatches && texture)
+        m_vUnfinishedTargets.push_back(texture);
+}
+
+bool Renderer::drawsUnfinishedTarget() const
+{
+    for (std::size_t queue = 0; queue < m_nQueuesUsed; ++queue)
+        for (const Entry& entry : m_vQueues[queue])
+            if (entry.kind == Entry::Kind::Quads && std::find(m_vUnfinishedTargets.begin(), m_vUnfinishedTargets.end(),
+                                                              entry.texture) != m_vUnfinishedTargets.end())
+                return true;
+    return false;
 }
 
 void Renderer::runQueue(std::size_t queue)

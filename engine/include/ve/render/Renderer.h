@@ -62,6 +62,13 @@ public:
     void beginFrame();
     void render();
     bool isFrameInProgress() const { return m_bFrameInProgress; }
+    // A render target drew into `texture` outside a frame (in a touch, say). The software rasteriser keeps each
+    // batch of drawing it was handed, with the framebuffer it drew into, in a slot until it takes that slot again
+    // (always the first finished one), and a draw sampling a texture a kept batch drew into first finishes
+    // everything drawn before it. So the next target's drawing outside a frame, and a frame that draws the
+    // texture, wait for that drawing first and take its slot over: the target's picture then draws without
+    // waiting for the frame so far, every frame after, where a frame that does not draw it need not wait.
+    void markTargetDrawnOutsideFrame(GLuint texture);
     // What each frame starts from; opaque black by default.
     void setClearColor(const Color4F& color) { m_clearColor = color; }
     const Color4F& getClearColor() const { return m_clearColor; }
@@ -154,6 +161,8 @@ private:
     // upright and unmirrored, so that the nearest texel is the colour linear filtering gives.
     bool drawsTexelsOneForOne(const Entry& entry) const;
     void restoreBatchState();
+    // Whether a queued batch samples one of the unfinished targets' textures.
+    bool drawsUnfinishedTarget() const;
 
     std::vector<std::vector<Entry>> m_vQueues;
     std::size_t m_nQueuesUsed = 1;
@@ -179,6 +188,8 @@ private:
     GLuint m_uVertexBuffer = 0;
     GLuint m_uIndexBuffer = 0;
     unsigned m_uGeneration = 0;
+    bool m_bDriverKeepsBatches = false;
+    std::vector<GLuint> m_vUnfinishedTargets; // textures targets drew into outside a frame, not waited for yet
     bool m_bBatchStateValid = false;
     GLProgram* m_pBoundProgram = nullptr;
     GLuint m_uBoundTexture = 0;
