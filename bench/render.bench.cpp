@@ -88,8 +88,9 @@ public:
         return seconds;
     }
 
-    // The engine's part before any GL call: moving the sprites, the visit and the batching. The rendering
-    // that follows is not timed.
+    // The engine's part before any GL call: moving the sprites, then what the director's frame does before it
+    // renders: the visit, with culling against the window, and the batching. The rendering that follows is not
+    // timed.
     double engineBuild()
     {
         m_fEngineTime += kStep;
@@ -97,6 +98,7 @@ public:
         double start = threadSeconds();
         moveSprites();
         renderer->beginFrame();
+        renderer->setCullRect({0, 0, kWidth, kHeight});
         Director::getInstance()->getRunningScene()->visit(*renderer, AffineTransform::identity(), false);
         double seconds = threadSeconds() - start;
         renderer->render();

@@ -10,9 +10,7 @@
 
 namespace ve {
 
-namespace {
-unsigned g_generation = 1;
-} // namespace
+unsigned g_glGeneration = 1;
 
 bool isGLContextCurrent()
 {
@@ -21,18 +19,13 @@ bool isGLContextCurrent()
     return eglGetCurrentContext() != EGL_NO_CONTEXT;
 }
 
-unsigned getGLGeneration()
-{
-    return g_generation;
-}
-
 void releaseGLResources()
 {
     Renderer::releaseAllGLObjects();
     AnimationCache::getInstance()->removeAllAnimations();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
-    ++g_generation;
+    ++g_glGeneration;
 }
 
 void checkGLError(const char* where)

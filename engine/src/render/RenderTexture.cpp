@@ -40,20 +40,6 @@ private:
     GLint m_nPrevious = 0;
 };
 
-// The software rasteriser keeps each batch of drawing it was handed (with the framebuffer it drew into) in a
-// slot until the slot is taken again, always taking the first finished one, and a draw that samples a texture
-// some kept batch drew into first finishes everything drawn before it in the frame: a cream canvas drawn after
-// the background waited 4 to 20 ms for it, every frame. Drawing into a target outside a frame and waiting for
-// it lets the frame's own drawing take that slot over next, so no kept batch points at the target any more.
-bool driverKeepsTargetScenes()
-{
-    static const bool s_bKeeps = [] {
-        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        return name && std::strstr(name, "llvmpipe") != nullptr;
-    }();
-    return s_bKeeps;
-}
-
 } // namespace
 
 RenderTexture* RenderTexture::create(int width, int height, Stencil stencil)
@@ -202,8 +188,8 @@ void RenderTexture::end()
     renderer->addCommand(CustomCommand{[self, renderer]() { self->onEnd(*renderer); }});
     if (!renderer->isFrameInProgress()) {
         renderer->render();
-        if (isGLContextCurrent() && driverKeepsTargetScenes())
-            glFinish();
+        if (m_pTexture)
+            renderer->markTargetDrawnOutsideFrame(m_pTexture->getName());
     }
 }
 

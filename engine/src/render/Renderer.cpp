@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace ve {
@@ -32,7 +33,7 @@ struct QuadBox {
     float x0, y0, x1, y1;
 };
 
-QuadBox boxOf(const V2F_C4B_T2F* quad)
+inline QuadBox boxOf(const V2F_C4B_T2F* quad)
 {
     QuadBox box{quad[0].vertices.x, quad[0].vertices.y, quad[0].vertices.x, quad[0].vertices.y};
     for (int v = 1; v < 4; ++v) {
@@ -42,6 +43,13 @@ QuadBox boxOf(const V2F_C4B_T2F* quad)
         box.y1 = std::max(box.y1, quad[v].vertices.y);
     }
     return box;
+}
+
+// Whether a quad with that box lies wholly outside the cull rectangle; touching its edge keeps it.
+bool outside(const QuadBox& box, const Rect& r)
+{
+    return box.x1 < r.origin.x || box.x0 > r.origin.x + r.size.width || box.y1 < r.origin.y ||
+           box.y0 > r.origin.y + r.size.height;
 }
 
 // How many batches back, and past how many quads, a quad may look for a batch to join.
@@ -139,7 +147,7 @@ std::size_t Renderer::cullLastQuads(std::size_t count, Bounds& bounds)
     for (std::size_t i = 0; i < count; ++i) {
         V2F_C4B_T2F* quad = &m_pVertices[first + i * 4];
         const QuadBox box = boxOf(quad);
-        if (box.x1 < left || box.x0 > right || box.y1 < bottom || box.y0 > top)
+        if (outside(box, cull.rect))
             continue;
         minX = std::min(minX, box.x0);
         minY = std::min(minY, box.y0);
@@ -166,12 +174,11 @@ void Renderer::addCommand(const QuadCommand& command)
     }
     if (!command.quads || command.quadCount == 0)
         return;
-    GLProgram* program = command.program;
-    if (!program)
-        program =
-            getProgram(command.textureId ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
+    GLProgram* program = programFor(command.program, command.textureId);
     if (command.quadCount == 1 && command.modelView) {
-        addPlacedQuad(command, program);
+        // A command of one quad with its model-view transform: placed straight into the frame's vertices.
+        transformVertices(&command.quads[0].bl, 4, *command.modelView, appendVertices(4));
+        keepPlacedQuad(command.textureId, program, command.blendFunc, command.textureWide, command.textureHigh);
         return;
     }
     std::size_t first = m_nVertices / 4;
@@ -189,19 +196,67 @@ void Renderer::addCommand(const QuadCommand& command)
               command.textureWide, command.textureHigh});
 }
 
-void Renderer::addPlacedQuad(const QuadCommand& command, GLProgram* program)
+GLProgram* Renderer::programFor(GLProgram* program, GLuint texture) const
 {
-    std::size_t first = m_nVertices / 4;
-    V2F_C4B_T2F* out = appendVertices(4);
-    transformVertices(&command.quads[0].bl, 4, *command.modelView, out);
+    if (program)
+        return program;
+    return getProgram(texture ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
+}
+
+void Renderer::addCommand(const SpriteQuadCommand& command)
+{
+    if (m_bRendering) {
+        VE_LOGE(kTag, "a command added while the commands run is dropped");
+        return;
+    }
+    // Each corner as AffineTransform::apply places it, the products shared between corners.
+    const AffineTransform& t = *command.modelView;
+    const SpriteQuad& q = *command.quad;
+    const float ax0 = t.a * q.x0, ax1 = t.a * q.x1, cy0 = t.c * q.y0, cy1 = t.c * q.y1;
+    const float bx0 = t.b * q.x0, bx1 = t.b * q.x1, dy0 = t.d * q.y0, dy1 = t.d * q.y1;
+    const Vec2 placed[4] = {{ax0 + cy0 + t.tx, bx0 + dy0 + t.ty},
+                            {ax1 + cy0 + t.tx, bx1 + dy0 + t.ty},
+                            {ax0 + cy1 + t.tx, bx0 + dy1 + t.ty},
+                            {ax1 + cy1 + t.tx, bx1 + dy1 + t.ty}};
+    const QuadBox box{std::min(std::min(placed[0].x, placed[1].x), std::min(placed[2].x, placed[3].x)),
+                      std::min(std::min(placed[0].y, placed[1].y), std::min(placed[2].y, placed[3].y)),
+                      std::max(std::max(placed[0].x, placed[1].x), std::max(placed[2].x, placed[3].x)),
+                      std::max(std::max(placed[0].y, placed[1].y), std::max(placed[2].y, placed[3].y))};
+    const Cull& cull = m_vCulls.back();
+    if (cull.on && outside(box, cull.rect)) {
+        ++m_stats.culledQuads;
+        return;
+    }
+    q.write(appendVertices(4), placed, command.rotated);
+    GLProgram* program = programFor(command.program, command.textureId);
+    std::size_t first = m_nVertices / 4 - 1;
+    // keepPlacedQuad's common case, with the box in hand: the quad follows the one before it in the same batch.
+    std::vector<Entry>& queue = currentQueue();
+    if (cull.on && !queue.empty()) {
+        Entry& last = queue.back();
+        if (last.first + last.count == first && last.texture == command.textureId && last.program == program &&
+            last.blend == command.blendFunc && last.kind == Entry::Kind::Quads && !last.bounds.empty &&
+            (last.textureWide != 0 || command.textureWide == 0)) {
+            ++last.count;
+            last.bounds.minX = std::min(last.bounds.minX, box.x0);
+            last.bounds.minY = std::min(last.bounds.minY, box.y0);
+            last.bounds.maxX = std::max(last.bounds.maxX, box.x1);
+            last.bounds.maxY = std::max(last.bounds.maxY, box.y1);
+            return;
+        }
+    }
+    keepPlacedQuad(command.textureId, program, command.blendFunc, command.textureWide, command.textureHigh);
+}
+
+void Renderer::keepPlacedQuad(GLuint texture, GLProgram* program, const BlendFunc& blend, int textureWide,
+                              int textureHigh)
+{
+    std::size_t first = m_nVertices / 4 - 1;
     // The same test as cullLastQuads, on this one quad.
     Bounds bounds;
-    const Cull& cull = m_vCulls.back();
-    if (cull.on) {
-        const QuadBox box = boxOf(out);
-        const Rect& r = cull.rect;
-        if (box.x1 < r.origin.x || box.x0 > r.origin.x + r.size.width || box.y1 < r.origin.y ||
-            box.y0 > r.origin.y + r.size.height) {
+    if (const Cull& cull = m_vCulls.back(); cull.on) {
+        const QuadBox box = boxOf(&m_pVertices[first * 4]);
+        if (outside(box, cull.rect)) {
             m_nVertices -= 4;
             ++m_stats.culledQuads;
             return;
@@ -214,19 +269,18 @@ void Renderer::addPlacedQuad(const QuadCommand& command, GLProgram* program)
     std::vector<Entry>& queue = currentQueue();
     if (!queue.empty()) {
         Entry& last = queue.back();
-        if (last.kind == Entry::Kind::Quads && last.first + last.count == first && last.texture == command.textureId &&
-            last.program == program && last.blend == command.blendFunc) {
+        if (last.first + last.count == first && last.texture == texture && last.program == program &&
+            last.blend == blend && last.kind == Entry::Kind::Quads) {
             ++last.count;
             last.bounds.add(bounds);
             if (last.textureWide == 0) {
-                last.textureWide = command.textureWide;
-                last.textureHigh = command.textureHigh;
+                last.textureWide = textureWide;
+                last.textureHigh = textureHigh;
             }
             return;
         }
     }
-    addBatch({Entry::Kind::Quads, command.textureId, program, command.blendFunc, first, 1, bounds, command.textureWide,
-              command.textureHigh});
+    addBatch({Entry::Kind::Quads, texture, program, blend, first, 1, bounds, textureWide, textureHigh});
 }
 
 void Renderer::addBatch(const Entry& quads)
@@ -421,6 +475,9 @@ bool Renderer::prepareGL()
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     m_uGeneration = getGLGeneration();
+    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_bDriverKeepsBatches = driver && std::strstr(driver, "llvmpipe") != nullptr;
+    m_vUnfinishedTargets.clear();
     VE_CHECK_GL("creating the renderer's buffers");
     return m_uVertexBuffer != 0 && m_uIndexBuffer != 0;
 }
@@ -445,6 +502,11 @@ void Renderer::render()
         return;
     if (view && isGLContextCurrent() && prepareGL()) {
         m_bRendering = true;
+        if (!m_vUnfinishedTargets.empty()) {
+            if (!m_bFrameInProgress || drawsUnfinishedTarget())
+                glFinish();
+            m_vUnfinishedTargets.clear();
+        }
         Size win = view->getWindowSizeInPoints();
         Rect pixels = view->convertPointsToPixels({0, 0, win.width, win.height});
         glViewport(static_cast<GLint>(std::lround(pixels.origin.x)), static_cast<GLint>(std::lround(pixels.origin.y)),
@@ -478,6 +540,22 @@ void Renderer::render()
         m_lastStats = m_stats;
         m_bFrameInProgress = false;
     }
+}
+
+void Renderer::markTargetDrawnOutsideFrame(GLuint texture)
+{
+    if (m_bDriverKeepsBatches && texture)
+        m_vUnfinishedTargets.push_back(texture);
+}
+
+bool Renderer::drawsUnfinishedTarget() const
+{
+    for (std::size_t queue = 0; queue < m_nQueuesUsed; ++queue)
+        for (const Entry& entry : m_vQueues[queue])
+            if (entry.kind == Entry::Kind::Quads && std::find(m_vUnfinishedTargets.begin(), m_vUnfinishedTargets.end(),
+                                                              entry.texture) != m_vUnfinishedTargets.end())
+                return true;
+    return false;
 }
 
 void Renderer::runQueue(std::size_t queue)

@@ -1,6 +1,7 @@
 #include "ve/render/Sprite.h"
 
 #include "ve/base/Log.h"
+#include "ve/base/SlabPool.h"
 #include "ve/render/Animation.h"
 #include "ve/render/AnimationCache.h"
 #include "ve/render/GLProgram.h"
@@ -20,7 +21,27 @@ Rect wholeTexture(const Texture2D* texture)
 {
     return {Vec2{}, texture->getContentSize()};
 }
+
+// Never destroyed: a sprite may outlive any static object.
+SlabPool& spritePool()
+{
+    static auto* pool = new SlabPool(sizeof(Sprite), 64);
+    return *pool;
+}
 } // namespace
+
+void* Sprite::operator new(std::size_t size)
+{
+    return size == sizeof(Sprite) ? spritePool().allocate() : ::operator new(size);
+}
+
+void Sprite::operator delete(void* p, std::size_t size)
+{
+    if (size == sizeof(Sprite))
+        spritePool().deallocate(p);
+    else
+        ::operator delete(p);
+}
 
 template <class Init> Sprite* Sprite::createWith(Init init)
 {
@@ -316,10 +337,7 @@ void Sprite::updateQuad()
         y0 = box.height - y0;
         y1 = box.height - y1;
     }
-    m_quad.bl.vertices = {x0, y0};
-    m_quad.br.vertices = {x1, y0};
-    m_quad.tl.vertices = {x0, y1};
-    m_quad.tr.vertices = {x1, y1};
+    m_quad.x0 = x0, m_quad.y0 = y0, m_quad.x1 = x1, m_quad.y1 = y1;
 
     // Texture coordinates: t grows with the texture's rows, and the first row is the picture's top.
     float wide = m_pTexture ? static_cast<float>(m_pTexture->getPixelsWide()) : 1;
@@ -327,24 +345,10 @@ void Sprite::updateQuad()
     const Rect& r = m_rcRect;
     // A frame stored turned clockwise takes a region h wide and w high.
     Size stored = m_bRectRotated ? Size{r.size.height, r.size.width} : r.size;
-    float left = r.origin.x / wide, right = (r.origin.x + stored.width) / wide;
-    float top = r.origin.y / high, bottom = (r.origin.y + stored.height) / high;
-    if (m_bRectRotated) {
-        // The picture's top edge runs down the region's right side.
-        m_quad.tl.texCoords = {right, top};
-        m_quad.tr.texCoords = {right, bottom};
-        m_quad.bl.texCoords = {left, top};
-        m_quad.br.texCoords = {left, bottom};
-    } else {
-        m_quad.tl.texCoords = {left, top};
-        m_quad.tr.texCoords = {right, top};
-        m_quad.bl.texCoords = {left, bottom};
-        m_quad.br.texCoords = {right, bottom};
-    }
-
-    Color4B color =
+    m_quad.left = r.origin.x / wide, m_quad.right = (r.origin.x + stored.width) / wide;
+    m_quad.top = r.origin.y / high, m_quad.bottom = (r.origin.y + stored.height) / high;
+    m_quad.color =
         vertexColor(getDisplayedColor(), getDisplayedOpacity(), !m_pTexture || m_pTexture->hasPremultipliedAlpha());
-    m_quad.bl.colors = m_quad.br.colors = m_quad.tl.colors = m_quad.tr.colors = color;
     m_bDirty = false;
 }
 
@@ -352,7 +356,11 @@ V2F_C4B_T2F_Quad Sprite::getQuad()
 {
     if (isDirty())
         updateQuad();
-    return m_quad;
+    Vec2 corners[4];
+    m_quad.corners(corners);
+    V2F_C4B_T2F_Quad quad;
+    m_quad.write(&quad.bl, corners, m_bRectRotated);
+    return quad;
 }
 
 void Sprite::onDisplayedColorChanged()
@@ -367,7 +375,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
         return;
     if (isDirty())
         updateQuad();
-    QuadCommand command{name, m_pProgram, m_blendFunc, &m_quad, 1, &transform};
+    SpriteQuadCommand command{name, m_pProgram, m_blendFunc, &m_quad, m_bRectRotated, &transform};
     if (m_pTexture->isLinearFiltered()) {
         command.textureWide = m_pTexture->getPixelsWide();
         command.textureHigh = m_pTexture->getPixelsHigh();

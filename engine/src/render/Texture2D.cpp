@@ -165,10 +165,9 @@ void Texture2D::setNearestFiltering()
     m_bLinearFiltered = false;
 }
 
-GLuint Texture2D::getName() const
+GLuint Texture2D::finishAndGetName() const
 {
-    if (m_pJob)
-        const_cast<Texture2D*>(this)->finishDecoding(true);
+    const_cast<Texture2D*>(this)->finishDecoding(true);
     return m_uGeneration == getGLGeneration() ? m_uName : 0;
 }
 

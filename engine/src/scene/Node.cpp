@@ -25,9 +25,9 @@ namespace {
 std::uint64_t g_nextArrival = 0;
 std::uint64_t g_treeRevision = 0;
 // How far ahead among its siblings a visit asks for a node's memory, and how much of it: a sprite's fields that
-// drawing reads end within its first 320 bytes.
+// drawing reads end within its first 256 bytes.
 constexpr std::size_t kVisitAhead = 4;
-constexpr std::size_t kVisitPrefetchBytes = 320;
+constexpr std::size_t kVisitPrefetchBytes = 256;
 
 Scheduler* scheduler()
 {
@@ -351,20 +351,17 @@ void Node::setScaleY(float sy)
     markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const
+void Node::computeNodeToParentTransform() const
 {
-    if (m_bTransformDirty && !m_bTransformSetDirectly) {
-        Vec2 anchor = m_bIgnoreAnchorPointForPosition ? Vec2{} : getAnchorPointInPoints();
-        float radians = -m_fRotation * std::numbers::pi_v<float> / 180.0f;
-        float c = std::cos(radians), s = std::sin(radians);
-        // translate(position) * rotate * scale * translate(-anchor)
-        AffineTransform t{c * m_fScaleX, s * m_fScaleX, -s * m_fScaleY, c * m_fScaleY, 0, 0};
-        t.tx = m_ptPosition.x - (t.a * anchor.x + t.c * anchor.y);
-        t.ty = m_ptPosition.y - (t.b * anchor.x + t.d * anchor.y);
-        m_transform = t;
-        m_bTransformDirty = false;
-    }
-    return m_transform;
+    Vec2 anchor = m_bIgnoreAnchorPointForPosition ? Vec2{} : getAnchorPointInPoints();
+    float radians = -m_fRotation * std::numbers::pi_v<float> / 180.0f;
+    float c = std::cos(radians), s = std::sin(radians);
+    // translate(position) * rotate * scale * translate(-anchor)
+    AffineTransform t{c * m_fScaleX, s * m_fScaleX, -s * m_fScaleY, c * m_fScaleY, 0, 0};
+    t.tx = m_ptPosition.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = m_ptPosition.y - (t.b * anchor.x + t.d * anchor.y);
+    m_transform = t;
+    m_bTransformDirty = false;
 }
 
 void Node::setNodeToParentTransform(const AffineTransform& transform)
@@ -636,6 +633,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
         m_modelView = parentTransform.concat(getNodeToParentTransform());
         m_bTransformUpdated = false;
     }
+    // Most nodes of a busy scene are leaves (sprites): they only draw.
+    if (m_vChildren.empty())
+        draw(renderer, m_modelView);
+    else
+        visitWithChildren(renderer, dirty);
+}
+
+void Node::visitWithChildren(Renderer& renderer, bool dirty)
+{
     if (m_bReorderChildDirty)
         sortAllChildren();
     // Read afresh for every child: a child's visit may change this node's children.

@@ -13,7 +13,12 @@ namespace ve {
 // Whether a GL context is current on this thread; without one the engine draws and loads nothing.
 bool isGLContextCurrent();
 
-unsigned getGLGeneration();
+// The generation now; read for every sprite drawn, so inline.
+extern unsigned g_glGeneration;
+inline unsigned getGLGeneration()
+{
+    return g_glGeneration;
+}
 
 // Call while the context that is going away is still current: deletes the renderer's buffers and programs and
 // drops every cached texture, sprite frame and animation (their pixels die with the context). Sprites that

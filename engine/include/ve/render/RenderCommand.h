@@ -32,6 +32,19 @@ struct QuadCommand {
     int textureHigh = 0;
 };
 
+// A sprite's quad (see SpriteQuad), its corners placed by the model-view transform as the renderer takes them;
+// batched like a quad command of one quad. The quad need not outlive the call.
+struct SpriteQuadCommand {
+    GLuint textureId = 0;
+    GLProgram* program = nullptr; // null: the built-in one, as for a quad command
+    BlendFunc blendFunc;
+    const SpriteQuad* quad = nullptr;
+    bool rotated = false; // the quad's texture region
+    const AffineTransform* modelView = nullptr;
+    int textureWide = 0; // as in QuadCommand
+    int textureHigh = 0;
+};
+
 // GL work of its own at its place in the order (stencil, scissor, framebuffer switches). It ends the batch
 // before it; afterwards the renderer sets its own GL state again, so the function may change any of it.
 // It must not add commands.

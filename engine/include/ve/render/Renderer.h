@@ -62,12 +62,20 @@ public:
     void beginFrame();
     void render();
     bool isFrameInProgress() const { return m_bFrameInProgress; }
+    // A render target drew into `texture` outside a frame (in a touch, say). The software rasteriser keeps each
+    // batch of drawing it was handed, with the framebuffer it drew into, in a slot until it takes that slot again
+    // (always the first finished one), and a draw sampling a texture a kept batch drew into first finishes
+    // everything drawn before it. So the next target's drawing outside a frame, and a frame that draws the
+    // texture, wait for that drawing first and take its slot over: the target's picture then draws without
+    // waiting for the frame so far, every frame after, where a frame that does not draw it need not wait.
+    void markTargetDrawnOutsideFrame(GLuint texture);
     // What each frame starts from; opaque black by default.
     void setClearColor(const Color4F& color) { m_clearColor = color; }
     const Color4F& getClearColor() const { return m_clearColor; }
 
     // Collecting --------------------------------------------------------------------------------------
     void addCommand(const QuadCommand& command);
+    void addCommand(const SpriteQuadCommand& command);
     void addCommand(CustomCommand command);
     void pushGroup();
     // Ignored (with one log line) when no group is open.
@@ -136,9 +144,12 @@ private:
     // Moves the last `count` quads into an earlier batch of the same state when none of the batches after it
     // reaches where they lie; false when there is none.
     bool joinEarlierBatch(const Entry& quads);
-    // A command of one quad with its model-view transform (a sprite's): the corners are placed straight into the
-    // frame's vertices, culled there, and the quad joins the batch before it in place.
-    void addPlacedQuad(const QuadCommand& command, GLProgram* program);
+    // The command's program, or the built-in one that suits it.
+    GLProgram* programFor(GLProgram* program, GLuint texture) const;
+    // The quad just placed at the end of the frame's vertices (a sprite's, or any command of one quad with its
+    // model-view transform): culled there, and joined to the batch before it in place when that has its texture,
+    // program and blend.
+    void keepPlacedQuad(GLuint texture, GLProgram* program, const BlendFunc& blend, int textureWide, int textureHigh);
     // Puts `quads`, culled already, at the end of the open queue, with an earlier batch where it can.
     void addBatch(const Entry& quads);
     bool prepareGL();
@@ -150,6 +161,8 @@ private:
     // upright and unmirrored, so that the nearest texel is the colour linear filtering gives.
     bool drawsTexelsOneForOne(const Entry& entry) const;
     void restoreBatchState();
+    // Whether a queued batch samples one of the unfinished targets' textures.
+    bool drawsUnfinishedTarget() const;
 
     std::vector<std::vector<Entry>> m_vQueues;
     std::size_t m_nQueuesUsed = 1;
@@ -175,6 +188,8 @@ private:
     GLuint m_uVertexBuffer = 0;
     GLuint m_uIndexBuffer = 0;
     unsigned m_uGeneration = 0;
+    bool m_bDriverKeepsBatches = false;
+    std::vector<GLuint> m_vUnfinishedTargets; // textures targets drew into outside a frame, not waited for yet
     bool m_bBatchStateValid = false;
     GLProgram* m_pBoundProgram = nullptr;
     GLuint m_uBoundTexture = 0;

@@ -35,6 +35,10 @@ public:
     // Null, with one log line, when the sprite-frame cache has no frame of that name.
     static Sprite* createWithSpriteFrameName(const std::string& name);
     ~Sprite() override;
+    // Sprites come from a slab pool of their own (see SlabPool), so that sprites made together lie together;
+    // objects of a larger subclass from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     // The factories' initialisers, for subclasses and for showing another picture in place. Each sets the
     // picture, its rectangle and content size, the anchor (0.5, 0.5), no flips and the blend function that
@@ -110,18 +114,18 @@ private:
     void setFrameInternal(SpriteFrame* frame);
     void updateQuad();
 
-    // Drawing reads these every frame; they come first.
+    // Drawing reads these every frame; they come first and, after the node's, fill one cache line.
     Texture2D* m_pTexture = nullptr; // retained
     GLProgram* m_pProgram = nullptr; // retained
     BlendFunc m_blendFunc;
+    // The drawn quad in node space, with its colour and texture coordinates.
+    SpriteQuad m_quad;
+    bool m_bRectRotated = false;
     bool m_bDirty = true;
-    // The drawn quad in node space (flipping swaps the corners' sides), with its colours and texture coordinates.
-    V2F_C4B_T2F_Quad m_quad{};
 
     SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
     std::string m_strPictureName;
     Rect m_rcRect;
-    bool m_bRectRotated = false;
     Vec2 m_ptUnflippedOffsetFromCenter;
     Vec2 m_ptOffsetPosition;
     bool m_bFlippedX = false;

@@ -36,7 +36,12 @@ public:
 
     // The GL texture name; 0 once the context it was made in has gone (see GL.h), or when the picture could
     // not be decoded. A picture still decoding is waited for and uploaded first.
-    GLuint getName() const;
+    GLuint getName() const
+    {
+        if (m_pJob)
+            return finishAndGetName();
+        return m_uGeneration == getGLGeneration() ? m_uName : 0;
+    }
     // True until every row of a background decoding is uploaded.
     bool isDecoding() const { return m_pJob != nullptr; }
     // True while decoded rows wait for their upload.
@@ -60,6 +65,7 @@ public:
 
 private:
     Texture2D() = default;
+    GLuint finishAndGetName() const;
     // A new GL texture holding the pixels, bound; 0, with one log line, when the driver refuses.
     static GLuint upload(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh);
     // Uploads up to `rows` more rows of the finished decoding; the rows uploaded. Drops the decoding once it

@@ -103,7 +103,12 @@ public:
 
     // The content rectangle mapped into the parent's space (its axis-aligned hull).
     Rect getBoundingBox() const;
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const
+    {
+        if (m_bTransformDirty && !m_bTransformSetDirectly)
+            computeNodeToParentTransform();
+        return m_transform;
+    }
     // Replaces the computed local transform until a geometry setter is called again.
     void setNodeToParentTransform(const AffineTransform& transform);
     AffineTransform getParentToNodeTransform() const;
@@ -263,6 +268,9 @@ private:
     bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
+    void computeNodeToParentTransform() const;
+    // The part of a visit past the node's own transform, for a node with children.
+    void visitWithChildren(Renderer& renderer, bool dirty);
     void visitChild(Renderer& renderer, std::size_t i, bool dirty);
 
     // What moving, visiting and drawing touch every frame comes first, so that it shares the object's first
