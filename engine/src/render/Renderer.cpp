@@ -234,9 +234,8 @@ void Renderer::addCommand(const SpriteQuadCommand& command)
     std::vector<Entry>& queue = currentQueue();
     if (cull.on && !queue.empty()) {
         Entry& last = queue.back();
-        if (last.first + last.count == first && last.texture == command.textureId && last.program == program &&
-            last.blend == command.blendFunc && last.kind == Entry::Kind::Quads && !last.bounds.empty &&
-            (last.textureWide != 0 || command.textureWide == 0)) {
+        if (last.first + last.count == first && last.drawsLike(command.textureId, program, command.blendFunc) &&
+            !last.bounds.empty && (last.textureWide != 0 || command.textureWide == 0)) {
             ++last.count;
             last.bounds.minX = std::min(last.bounds.minX, box.x0);
             last.bounds.minY = std::min(last.bounds.minY, box.y0);
@@ -269,14 +268,10 @@ void Renderer::keepPlacedQuad(GLuint texture, GLProgram* program, const BlendFun
     std::vector<Entry>& queue = currentQueue();
     if (!queue.empty()) {
         Entry& last = queue.back();
-        if (last.first + last.count == first && last.texture == texture && last.program == program &&
-            last.blend == blend && last.kind == Entry::Kind::Quads) {
+        if (last.first + last.count == first && last.drawsLike(texture, program, blend)) {
             ++last.count;
             last.bounds.add(bounds);
-            if (last.textureWide == 0) {
-                last.textureWide = textureWide;
-                last.textureHigh = textureHigh;
-            }
+            last.takeTextureSize(textureWide, textureHigh);
             return;
         }
     }
@@ -301,17 +296,14 @@ bool Renderer::joinEarlierBatch(const Entry& quads)
         Entry& earlier = queue[i];
         if (earlier.kind != Entry::Kind::Quads || earlier.first + earlier.count + passed != quads.first)
             return false; // another kind of command, or another queue's quads in between
-        if (earlier.texture == quads.texture && earlier.program == quads.program && earlier.blend == quads.blend) {
+        if (earlier.drawsLike(quads.texture, quads.program, quads.blend)) {
             auto at = [this](std::size_t quad) { return m_pVertices.get() + quad * 4; };
             std::rotate(at(earlier.first + earlier.count), at(quads.first), at(quads.first + quads.count));
             for (std::size_t j = i + 1; j < queue.size(); ++j)
                 queue[j].first += quads.count;
             earlier.count += quads.count;
             earlier.bounds.add(quads.bounds);
-            if (earlier.textureWide == 0) {
-                earlier.textureWide = quads.textureWide;
-                earlier.textureHigh = quads.textureHigh;
-            }
+            earlier.takeTextureSize(quads.textureWide, quads.textureHigh);
             return true;
         }
         passed += earlier.count;

@@ -131,6 +131,20 @@ private:
         std::size_t count = 0;
         Bounds bounds;                        // quads only
         int textureWide = 0, textureHigh = 0; // of a linearly filtered texture, when the quads' maker said
+
+        // Whether quads of that state can be drawn in this batch.
+        bool drawsLike(GLuint quadsTexture, const GLProgram* quadsProgram, const BlendFunc& quadsBlend) const
+        {
+            return kind == Kind::Quads && texture == quadsTexture && program == quadsProgram && blend == quadsBlend;
+        }
+        // Quads joining the batch bring their texture's size when it had none.
+        void takeTextureSize(int wide, int high)
+        {
+            if (textureWide == 0) {
+                textureWide = wide;
+                textureHigh = high;
+            }
+        }
     };
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
