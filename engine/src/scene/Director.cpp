@@ -111,8 +111,9 @@ void Director::setNextScene()
 void Director::releaseUnusedPictures()
 {
     TextureCache::getInstance()->removeUnusedTextures();
-    m_pDriverBatches->releaseHeld();
-    returnFreeMemory();
+    // The frame that ends a fade already lets a scene's pictures go; the driver's kept batches, and the heap the
+    // driver then gives back, wait for the frame after it.
+    m_bDriverBatchesToRelease = true;
 }
 
 void Director::finishTransition(Scene* inScene)
@@ -170,6 +171,11 @@ void Director::mainLoop(float dt)
     }
     AutoreleasePool::current().drain();
     // After the drain: the last of a scene that left this frame may have been waiting in the pool.
+    if (m_bDriverBatchesToRelease) {
+        m_bDriverBatchesToRelease = false;
+        m_pDriverBatches->releaseHeld();
+        returnFreeMemory();
+    }
     if (m_bSceneLeft) {
         m_bSceneLeft = false;
         releaseUnusedPictures();

@@ -72,8 +72,8 @@ public:
 private:
     Director();
     void setNextScene();
-    // Once a scene has gone: the textures nothing draws any more leave the cache and the driver's batches, and
-    // their memory the heap.
+    // Once a scene has gone: the textures nothing draws any more leave the cache, and in the next frame the
+    // driver's batches, and their memory the heap.
     void releaseUnusedPictures();
 
     std::unique_ptr<Scheduler> m_pScheduler;
@@ -88,6 +88,7 @@ private:
     float m_fDeltaTime = 0;
     unsigned m_nTotalFrames = 0;
     bool m_bDisplayStats = false;
+    bool m_bDriverBatchesToRelease = false;
     bool m_bAnimating = true;
     bool m_bEndRequested = false;
     bool m_bSceneLeft = false;            // a scene went this frame: its pictures are released after the drain
