@@ -8,6 +8,10 @@
 
 #include <csetjmp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -126,6 +130,34 @@ void premultiplyRow(std::uint8_t* row, std::size_t bytes)
     }
 }
 
+// A file that says its colours are premultiplied may still hold a colour above its alpha (damaged, or not made by
+// `artgen`): such a colour is brought down to its alpha, the most a premultiplied one can be.
+void clampToAlpha(std::uint8_t* row, std::size_t bytes)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes; i += 16) {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i alpha = _mm_srli_epi32(pixels, 24);
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_min_epu8(pixels, alpha));
+    }
+#endif
+    for (; i + 4 <= bytes; i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            row[i + c] = std::min(row[i + c], row[i + 3]);
+}
+
+// Premultiplies a row of straight colours, or keeps one of premultiplied colours within its alpha.
+void finishRow(std::uint8_t* row, std::size_t bytes, bool premultiplied)
+{
+    if (premultiplied)
+        clampToAlpha(row, bytes);
+    else
+        premultiplyRow(row, bytes);
+}
+
 std::uint32_t bigEndian32(const unsigned char* bytes)
 {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
@@ -218,8 +250,7 @@ bool inflateUnfiltered(const unsigned char* data, std::size_t size, std::uint8_t
     for (png_uint_32 y = 0; y < height; ++y) {
         std::uint8_t* row = pixels + rowBytes * y;
         std::memmove(row, pixels + (rowBytes + 1) * y + 1, rowBytes);
-        if (!premultiplied)
-            premultiplyRow(row, rowBytes);
+        finishRow(row, rowBytes, premultiplied);
     }
     return true;
 }
@@ -273,8 +304,8 @@ RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width
             for (png_uint_32 y = 0; y < height; ++y) {
                 std::uint8_t* row = pixels + rowBytes * y;
                 png_read_row(png, row, nullptr);
-                if (alpha && !premultiplied)
-                    premultiplyRow(row, rowBytes);
+                if (alpha)
+                    finishRow(row, rowBytes, premultiplied);
             }
             result = RowRead::Decoded;
         }
@@ -333,8 +364,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
             png_image_free(&image);
             return failWith(why, error);
         }
-        if (!premultiplied)
-            premultiplyRow(pixels.data(), pixels.size());
+        finishRow(pixels.data(), pixels.size(), premultiplied);
     } else {
         png_image_free(&image);
     }

@@ -155,6 +155,10 @@ TEST(Image, ColoursMarkedPremultipliedAreTakenAsTheyAreByEveryReader)
     for (std::size_t i = 10; i < rows.size(); ++i)
         upFiltered[i] = static_cast<unsigned char>(rows[i] - rows[i - 9]);
     const std::vector<unsigned char> grey = {0, 255, 255, 100, 128};
+    // Five pixels whose red is above their alpha, which no premultiplied colour can be: brought down to it.
+    std::vector<unsigned char> tooBright = {0};
+    for (int i = 0; i < 5; ++i)
+        tooBright.insert(tooBright.end(), {200, 50, 0, 100});
     std::vector<unsigned char> damagedChunk = writePng(2, rows, 1, true);
     damagedChunk[8 + 25 + 8] ^= 0x01; // the chunk's one byte, right after the header; its CRC left as it was
     const struct {
@@ -167,6 +171,8 @@ TEST(Image, ColoursMarkedPremultipliedAreTakenAsTheyAreByEveryReader)
          writePng(2, upFiltered, 1, true),
          {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}},
         {"grey and alpha", writePng(2, grey, 1, true, 4), {255, 255, 255, 255, 100, 100, 100, 128}},
+        {"a colour above its alpha", writePng(5, tooBright, 1, true), {100, 50,  0,  100, 100, 50,  0,  100, 100, 50, 0,
+                                                                       100, 100, 50, 0,   100, 100, 50, 0,   100}},
         {"a damaged chunk: multiplied as any picture",
          damagedChunk,
          {255, 0, 0, 255, 0, 64, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}}};
