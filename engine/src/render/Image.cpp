@@ -3,6 +3,7 @@
 #include "ve/base/Log.h"
 #include "ve/platform/FileUtils.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace ve {
 
@@ -123,16 +126,92 @@ void premultiplyRow(std::uint8_t* row, std::size_t bytes)
     }
 }
 
+std::uint32_t bigEndian32(const unsigned char* bytes)
+{
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+           std::uint32_t{bytes[3]};
+}
+
+// One decompressor a thread: it is some kilobytes of tables, made once rather than for every picture.
+libdeflate_decompressor* threadDecompressor()
+{
+    struct Owned {
+        libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+        ~Owned() { libdeflate_free_decompressor(decompressor); }
+    };
+    thread_local Owned owned;
+    return owned.decompressor;
+}
+
+// Inflates the pixels of an 8-bit RGBA picture whose rows are all unfiltered (what `artgen` writes) in one call of
+// libdeflate, four times as fast as zlib fed row by row from libpng, then closes up the rows' filter bytes and
+// premultiplies. `pixels` has room for the picture and one byte a row. The chunks before the pixels are libpng's
+// to read and check first. False, with `pixels` overwritten, for a picture with filtered rows, a damaged chunk or
+// damaged data: libpng then reads it as before and reports what is wrong. As there, the stream's Adler-32 is not
+// checked.
+bool inflateUnfiltered(const unsigned char* data, std::size_t size, std::uint8_t* pixels, png_uint_32 width,
+                       png_uint_32 height)
+{
+    constexpr std::size_t kSignature = 8, kLengthAndType = 8, kCrc = 4, kZlibHeader = 2;
+    std::vector<std::pair<const unsigned char*, std::size_t>> parts;
+    for (std::size_t at = kSignature; at + kLengthAndType + kCrc <= size;) {
+        const unsigned char* chunk = data + at;
+        std::size_t length = bigEndian32(chunk);
+        if (length > size - at - kLengthAndType - kCrc)
+            return false;
+        bool pixelData = std::memcmp(chunk + 4, "IDAT", 4) == 0;
+        if (!pixelData && !parts.empty())
+            break;
+        if (pixelData) {
+            if (libdeflate_crc32(0, chunk + 4, length + 4) != bigEndian32(chunk + kLengthAndType + length))
+                return false;
+            parts.emplace_back(chunk + kLengthAndType, length);
+        }
+        at += kLengthAndType + length + kCrc;
+    }
+    if (parts.empty())
+        return false;
+    // Writers split the data into chunks of some kilobytes; the decompressor wants it in one piece.
+    const unsigned char* stream = parts[0].first;
+    std::size_t streamBytes = parts[0].second;
+    std::vector<unsigned char> joined;
+    if (parts.size() > 1) {
+        for (const auto& [part, length] : parts)
+            joined.insert(joined.end(), part, part + length);
+        stream = joined.data();
+        streamBytes = joined.size();
+    }
+    if (streamBytes < kZlibHeader)
+        return false;
+    unsigned method = stream[0], flags = stream[1];
+    if ((method & 0x0f) != 8 || (method >> 4) > 7 || ((method << 8) | flags) % 31 != 0 || (flags & 0x20) != 0)
+        return false;
+    std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    if (libdeflate_deflate_decompress(threadDecompressor(), stream + kZlibHeader, streamBytes - kZlibHeader, pixels,
+                                      (rowBytes + 1) * height, nullptr) != LIBDEFLATE_SUCCESS)
+        return false;
+    for (png_uint_32 y = 0; y < height; ++y)
+        if (pixels[(rowBytes + 1) * y] != 0)
+            return false;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        std::uint8_t* row = pixels + rowBytes * y;
+        std::memmove(row, pixels + (rowBytes + 1) * y + 1, rowBytes);
+        premultiplyRow(row, rowBytes);
+    }
+    return true;
+}
+
 enum class RowRead { Decoded, NotPlain, Damaged };
 
 // The gamma of sRGB pictures (1 / 2.2), as libpng states it.
 constexpr png_fixed_point kSrgbGamma = 45455;
 
 // Decodes a plain picture (8-bit RGB or RGBA, not interlaced, no transparency key, sRGB or no gamma stated:
-// what the game's own pictures and screenshots are) row by row into `pixels`, premultiplying each row while it is still
-// in the cache. zlib's Adler-32 check of the inflated pixels is skipped: it costs a quarter of the inflating, and a
-// damaged stream still fails on its chunk checksums or on inflating. Anything else is NotPlain and left to the general
-// reader, which converts every kind of PNG.
+// what the game's own pictures and screenshots are) into `pixels`, which has room for one byte a row more than the
+// picture: in one piece when it can, else row by row, premultiplying each row while it is still in the cache. zlib's
+// Adler-32 check of the inflated pixels is skipped: it costs a quarter of the inflating, and a damaged stream still
+// fails on its chunk checksums or on inflating. Anything else is NotPlain and left to the general reader, which
+// converts every kind of PNG.
 RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width, png_uint_32 height)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onReadError, onReadWarning);
@@ -158,6 +237,9 @@ RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width
                      !png_get_valid(png, info, PNG_INFO_tRNS) && gamma == kSrgbGamma;
         if (!plain) {
             result = RowRead::NotPlain;
+        } else if (colorType == PNG_COLOR_TYPE_RGB_ALPHA &&
+                   inflateUnfiltered(reader.data, reader.size, pixels, width, height)) {
+            result = RowRead::Decoded;
         } else {
             bool alpha = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
             if (!alpha)
@@ -209,9 +291,11 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
     RowRead read = RowRead::NotPlain;
     RowReader reader{data, size, 0, {}};
     std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
-    PixelBytes pixels(rowBytes * image.height);
-    if (image.format == PNG_FORMAT_RGB || image.format == PNG_FORMAT_RGBA)
+    bool maybePlain = image.format == PNG_FORMAT_RGB || image.format == PNG_FORMAT_RGBA;
+    PixelBytes pixels((rowBytes + (maybePlain ? 1 : 0)) * image.height);
+    if (maybePlain)
         read = readPlainRows(reader, pixels.data(), image.width, image.height);
+    pixels.shrink(rowBytes * image.height);
     if (read == RowRead::Damaged) {
         png_image_free(&image);
         return failWith("\"" + name + "\" is a damaged PNG picture (" + reader.error + ")", error);

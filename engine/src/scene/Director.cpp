@@ -3,6 +3,7 @@
 #include "ve/actions/ActionManager.h"
 #include "ve/audio/SimpleAudioEngine.h"
 #include "ve/base/AutoreleasePool.h"
+#include "ve/base/LaunchHeap.h"
 #include "ve/base/Scheduler.h"
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FreeMemory.h"
@@ -136,10 +137,12 @@ void Director::mainLoop(float dt)
     if (m_bAnimating) {
         // The effects the game preloaded decode once its first frame is on screen, not before it, and the
         // headless window's stencil is made then (2.5 ms; a clipping node drawn before makes it itself): the
-        // first scene's second frame has the time for it, a scene switch's frames less so.
+        // first scene's second frame has the time for it, a scene switch's frames less so. The launch's room in
+        // huge pages ends after it.
         if (m_nTotalFrames > 0) {
             SimpleAudioEngine::decodePreloadedEffects();
             HeadlessContext::prepareStencil();
+            endLaunchHeap();
         }
         m_fDeltaTime = dt;
         m_pScheduler->update(dt);

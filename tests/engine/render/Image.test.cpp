@@ -4,6 +4,7 @@
 #include "ve/render/Image.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <csignal>
 #include <filesystem>
@@ -29,6 +30,44 @@ std::vector<unsigned char> readFile(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+void appendChunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& body)
+{
+    auto put32 = [&png](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<unsigned char>(value >> shift));
+    };
+    put32(static_cast<std::uint32_t>(body.size()));
+    std::size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), body.begin(), body.end());
+    put32(libdeflate_crc32(0, png.data() + typeAt, body.size() + 4));
+}
+
+// An 8-bit RGBA PNG of `rows` (each one filter byte and its pixels) as the content generator writes it, the
+// compressed data split over `parts` chunks.
+std::vector<unsigned char> writeRgbaPng(std::uint32_t width, const std::vector<unsigned char>& rows, std::size_t parts)
+{
+    std::uint32_t height = static_cast<std::uint32_t>(rows.size() / (width * 4 + 1));
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> header;
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<unsigned char>(value >> shift));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendChunk(png, "IHDR", header);
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
+    std::vector<unsigned char> stream(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    stream.resize(libdeflate_zlib_compress(compressor, rows.data(), rows.size(), stream.data(), stream.size()));
+    libdeflate_free_compressor(compressor);
+    std::size_t step = (stream.size() + parts - 1) / parts;
+    for (std::size_t at = 0; at < stream.size(); at += step)
+        appendChunk(png, "IDAT",
+                    {stream.begin() + static_cast<std::ptrdiff_t>(at),
+                     stream.begin() + static_cast<std::ptrdiff_t>(std::min(at + step, stream.size()))});
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
 } // namespace
 
 TEST(Image, DecodesPngIntoPremultipliedRgba)
@@ -41,6 +80,64 @@ TEST(Image, DecodesPngIntoPremultipliedRgba)
     EXPECT_EQ(image.getHeight(), 2);
     PixelBytes expected = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255};
     EXPECT_EQ(image.getData(), expected);
+}
+
+TEST(Image, UnfilteredPicturesDecodeAsAnyOtherAndDamageIsStillFound)
+{
+    // kPixels' two rows, unfiltered; then the second row filtered by the row above (PNG's "up", type 2).
+    const std::vector<unsigned char> rows = {0, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 0, 255, 0, 255, 255, 255, 255};
+    std::vector<unsigned char> upFiltered = rows;
+    upFiltered[9] = 2;
+    for (std::size_t i = 10; i < rows.size(); ++i)
+        upFiltered[i] = static_cast<unsigned char>(rows[i] - rows[i - 9]);
+    // The first data chunk follows the signature and the header chunk. A changed byte of it either keeps its CRC
+    // (damage found by the chunk's check) or gets a new one (damage the data itself must show).
+    constexpr std::size_t kData = 8 + 25;
+    auto dataLength = [](const std::vector<unsigned char>& png) {
+        return std::size_t{png[kData + 2]} << 8 | png[kData + 3];
+    };
+    auto reseal = [&dataLength](std::vector<unsigned char>& png) {
+        std::size_t length = dataLength(png);
+        std::uint32_t crc = libdeflate_crc32(0, png.data() + kData + 4, length + 4);
+        for (std::size_t i = 0; i < 4; ++i)
+            png[kData + 8 + length + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    };
+    const std::vector<unsigned char> whole = writeRgbaPng(2, rows, 1);
+    std::vector<unsigned char> badAdler = whole;
+    badAdler[kData + 8 + dataLength(whole) - 1] ^= 0xff; // the stream's Adler-32 ends the data
+    reseal(badAdler);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } decoded[] = {{"one data chunk", whole},
+                   {"three data chunks", writeRgbaPng(2, rows, 3)},
+                   {"a filtered row", writeRgbaPng(2, upFiltered, 1)},
+                   {"a wrong stream checksum", badAdler}};
+    PixelBytes expected = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255};
+    for (const auto& c : decoded) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(c.bytes.data(), c.bytes.size(), c.name));
+        EXPECT_EQ(image.getData(), expected);
+    }
+
+    std::vector<unsigned char> badCrc = writeRgbaPng(2, rows, 3);
+    badCrc[kData + 8] ^= 0x01;
+    std::vector<unsigned char> badData = whole;
+    badData[kData + 8 + 2] |= 0x06; // the first block's type: 3 does not exist
+    reseal(badData);
+    const struct {
+        const char* name;
+        const std::vector<unsigned char>& bytes;
+    } damaged[] = {{"a data chunk's CRC", badCrc}, {"undecodable data", badData}};
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size(), c.name));
+        ASSERT_EQ(log.records().size(), 1u);
+        EXPECT_NE(log.records()[0].message.find("damaged"), std::string::npos);
+    }
 }
 
 TEST(Image, SavesWhatTheScreenShowsAsAStraightAlphaPng)

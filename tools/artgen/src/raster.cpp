@@ -93,6 +93,9 @@ bool writePng(cairo_surface_t* s, const std::string& path)
     // smaller than at the default level and inflate about a tenth faster, for a second more of building.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 9);
+    // The pixel data in one chunk (libpng ends a chunk where its buffer fills), so that the game inflates it
+    // where it lies instead of joining chunks first.
+    png_set_compression_buffer_size(png, std::min<std::size_t>(std::size_t(w) * h * 4 + h, PNG_UINT_31_MAX));
     png_write_info(png, info);
     std::vector<unsigned char> row(std::size_t(w) * 4);
     for (int y = 0; y < h; ++y) {

@@ -23,7 +23,8 @@ public:
 
     PixelBytes() = default;
     explicit PixelBytes(std::size_t size)
-        : m_pData(size > 0 ? static_cast<std::uint8_t*>(allocatePixelStorage(size)) : nullptr), m_uSize(size)
+        : m_pData(size > 0 ? static_cast<std::uint8_t*>(allocatePixelStorage(size)) : nullptr), m_uSize(size),
+          m_uAllocated(size)
     {
     }
     PixelBytes(std::initializer_list<std::uint8_t> bytes) : PixelBytes(bytes.size())
@@ -31,7 +32,8 @@ public:
         std::copy(bytes.begin(), bytes.end(), m_pData);
     }
     PixelBytes(PixelBytes&& other) noexcept
-        : m_pData(std::exchange(other.m_pData, nullptr)), m_uSize(std::exchange(other.m_uSize, 0))
+        : m_pData(std::exchange(other.m_pData, nullptr)), m_uSize(std::exchange(other.m_uSize, 0)),
+          m_uAllocated(std::exchange(other.m_uAllocated, 0))
     {
     }
     PixelBytes& operator=(PixelBytes&& other) noexcept
@@ -39,6 +41,7 @@ public:
         PixelBytes gone(std::move(*this));
         m_pData = std::exchange(other.m_pData, nullptr);
         m_uSize = std::exchange(other.m_uSize, 0);
+        m_uAllocated = std::exchange(other.m_uAllocated, 0);
         return *this;
     }
     PixelBytes(const PixelBytes&) = delete;
@@ -46,8 +49,11 @@ public:
     ~PixelBytes()
     {
         if (m_pData)
-            freePixelStorage(m_pData, m_uSize);
+            freePixelStorage(m_pData, m_uAllocated);
     }
+
+    // Leaves the first `size` bytes (no more than there are) as the picture; the storage stays as it was made.
+    void shrink(std::size_t size) { m_uSize = std::min(size, m_uSize); }
 
     std::uint8_t* data() { return m_pData; }
     const std::uint8_t* data() const { return m_pData; }
@@ -68,6 +74,7 @@ public:
 private:
     std::uint8_t* m_pData = nullptr;
     std::size_t m_uSize = 0;
+    std::size_t m_uAllocated = 0;
 };
 
 } // namespace ve

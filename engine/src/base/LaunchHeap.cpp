@@ -1,0 +1,58 @@
+#include "ve/base/LaunchHeap.h"
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#endif
+
+namespace ve {
+
+namespace {
+#if defined(__linux__) && defined(__GLIBC__)
+// The room in huge pages while the launch lasts.
+void* g_pRoom = nullptr;
+std::size_t g_uRoomBytes = 0;
+#endif
+} // namespace
+
+void prepareLaunchHeap()
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    constexpr std::size_t kHugePage = 2u << 20;
+    // The menu's textures (8.9 MB), the headless framebuffer (4 MB) and the compiler's memory fit.
+    constexpr std::size_t kRoom = 20u << 20;
+    // glibc gives a block above its threshold a mapping of its own and, once such a block is freed, raises the
+    // threshold to its size and the heap's trimming threshold to twice that. Freeing one of 24 MB does now what
+    // the game's first large free would do later: the launch's large blocks come from the heap, and the room
+    // below stays in the heap when freed.
+    void* volatile first = std::malloc(kRoom + kRoom / 5);
+    std::free(first);
+    void* room = std::malloc(kRoom);
+    if (!room)
+        return;
+    std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(room) + kHugePage - 1) / kHugePage * kHugePage;
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(room) + kRoom) / kHugePage * kHugePage;
+    // Nothing is resident until it is written; what is written comes in whole huge pages.
+    if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0) {
+        g_pRoom = reinterpret_cast<void*>(begin);
+        g_uRoomBytes = end - begin;
+    }
+    std::free(room);
+#endif
+}
+
+void endLaunchHeap()
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    // What the launch wrote stays in its huge pages until freed and trimmed; what is written from now on comes in
+    // small pages again, so that a few small blocks left there later do not each hold 2 MB.
+    if (g_pRoom)
+        madvise(g_pRoom, g_uRoomBytes, MADV_NOHUGEPAGE);
+    g_pRoom = nullptr;
+#endif
+}
+
+} // namespace ve
