@@ -8,6 +8,10 @@
 
 #include <csetjmp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -126,10 +130,60 @@ void premultiplyRow(std::uint8_t* row, std::size_t bytes)
     }
 }
 
+// A file that says its colours are premultiplied may still hold a colour above its alpha (damaged, or not made by
+// `artgen`): such a colour is brought down to its alpha, the most a premultiplied one can be.
+void clampToAlpha(std::uint8_t* row, std::size_t bytes)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= bytes; i += 16) {
+        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i alpha = _mm_srli_epi32(pixels, 24);
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_min_epu8(pixels, alpha));
+    }
+#endif
+    for (; i + 4 <= bytes; i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            row[i + c] = std::min(row[i + c], row[i + 3]);
+}
+
+// Premultiplies a row of straight colours, or keeps one of premultiplied colours within its alpha.
+void finishRow(std::uint8_t* row, std::size_t bytes, bool premultiplied)
+{
+    if (premultiplied)
+        clampToAlpha(row, bytes);
+    else
+        premultiplyRow(row, bytes);
+}
+
 std::uint32_t bigEndian32(const unsigned char* bytes)
 {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
            std::uint32_t{bytes[3]};
+}
+
+// The chunk `artgen` writes before the pixels of a picture whose colours it has premultiplied already: one byte, 1.
+// A damaged or different one is as good as none, and the picture is premultiplied as any other.
+constexpr char kPremultipliedChunk[] = "alPM";
+
+bool statesPremultiplied(const unsigned char* data, std::size_t size)
+{
+    constexpr std::size_t kSignature = 8, kLengthAndType = 8, kCrc = 4;
+    if (!data || size < kSignature)
+        return false;
+    for (std::size_t at = kSignature; at + kLengthAndType + kCrc <= size;) {
+        const unsigned char* chunk = data + at;
+        std::size_t length = bigEndian32(chunk);
+        if (length > size - at - kLengthAndType - kCrc || std::memcmp(chunk + 4, "IDAT", 4) == 0)
+            return false;
+        if (std::memcmp(chunk + 4, kPremultipliedChunk, 4) == 0)
+            return length == 1 && chunk[kLengthAndType] == 1 &&
+                   libdeflate_crc32(0, chunk + 4, length + 4) == bigEndian32(chunk + kLengthAndType + length);
+        at += kLengthAndType + length + kCrc;
+    }
+    return false;
 }
 
 // One decompressor a thread: it is some kilobytes of tables, made once rather than for every picture.
@@ -145,12 +199,12 @@ libdeflate_decompressor* threadDecompressor()
 
 // Inflates the pixels of an 8-bit RGBA picture whose rows are all unfiltered (what `artgen` writes) in one call of
 // libdeflate, four times as fast as zlib fed row by row from libpng, then closes up the rows' filter bytes and
-// premultiplies. `pixels` has room for the picture and one byte a row. The chunks before the pixels are libpng's
-// to read and check first. False, with `pixels` overwritten, for a picture with filtered rows, a damaged chunk or
-// damaged data: libpng then reads it as before and reports what is wrong. As there, the stream's Adler-32 is not
-// checked.
+// premultiplies, unless the colours are `premultiplied` already. `pixels` has room for the picture and one byte a row.
+// The chunks before the pixels are libpng's to read and check first. False, with `pixels` overwritten, for a picture
+// with filtered rows, a damaged chunk or damaged data: libpng then reads it as before and reports what is wrong. As
+// there, the stream's Adler-32 is not checked.
 bool inflateUnfiltered(const unsigned char* data, std::size_t size, std::uint8_t* pixels, png_uint_32 width,
-                       png_uint_32 height)
+                       png_uint_32 height, bool premultiplied)
 {
     constexpr std::size_t kSignature = 8, kLengthAndType = 8, kCrc = 4, kZlibHeader = 2;
     std::vector<std::pair<const unsigned char*, std::size_t>> parts;
@@ -196,7 +250,7 @@ bool inflateUnfiltered(const unsigned char* data, std::size_t size, std::uint8_t
     for (png_uint_32 y = 0; y < height; ++y) {
         std::uint8_t* row = pixels + rowBytes * y;
         std::memmove(row, pixels + (rowBytes + 1) * y + 1, rowBytes);
-        premultiplyRow(row, rowBytes);
+        finishRow(row, rowBytes, premultiplied);
     }
     return true;
 }
@@ -208,11 +262,13 @@ constexpr png_fixed_point kSrgbGamma = 45455;
 
 // Decodes a plain picture (8-bit RGB or RGBA, not interlaced, no transparency key, sRGB or no gamma stated:
 // what the game's own pictures and screenshots are) into `pixels`, which has room for one byte a row more than the
-// picture: in one piece when it can, else row by row, premultiplying each row while it is still in the cache. zlib's
+// picture: in one piece when it can, else row by row, premultiplying each row while it is still in the cache (unless
+// the file's colours are `premultiplied` already). zlib's
 // Adler-32 check of the inflated pixels is skipped: it costs a quarter of the inflating, and a damaged stream still
 // fails on its chunk checksums or on inflating. Anything else is NotPlain and left to the general reader, which
 // converts every kind of PNG.
-RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width, png_uint_32 height)
+RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width, png_uint_32 height,
+                      bool premultiplied)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onReadError, onReadWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -238,7 +294,7 @@ RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width
         if (!plain) {
             result = RowRead::NotPlain;
         } else if (colorType == PNG_COLOR_TYPE_RGB_ALPHA &&
-                   inflateUnfiltered(reader.data, reader.size, pixels, width, height)) {
+                   inflateUnfiltered(reader.data, reader.size, pixels, width, height, premultiplied)) {
             result = RowRead::Decoded;
         } else {
             bool alpha = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
@@ -249,7 +305,7 @@ RowRead readPlainRows(RowReader& reader, std::uint8_t* pixels, png_uint_32 width
                 std::uint8_t* row = pixels + rowBytes * y;
                 png_read_row(png, row, nullptr);
                 if (alpha)
-                    premultiplyRow(row, rowBytes);
+                    finishRow(row, rowBytes, premultiplied);
             }
             result = RowRead::Decoded;
         }
@@ -292,9 +348,10 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
     RowReader reader{data, size, 0, {}};
     std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
     bool maybePlain = image.format == PNG_FORMAT_RGB || image.format == PNG_FORMAT_RGBA;
+    bool premultiplied = statesPremultiplied(data, size);
     PixelBytes pixels((rowBytes + (maybePlain ? 1 : 0)) * image.height);
     if (maybePlain)
-        read = readPlainRows(reader, pixels.data(), image.width, image.height);
+        read = readPlainRows(reader, pixels.data(), image.width, image.height, premultiplied);
     pixels.shrink(rowBytes * image.height);
     if (read == RowRead::Damaged) {
         png_image_free(&image);
@@ -307,7 +364,7 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size, const
             png_image_free(&image);
             return failWith(why, error);
         }
-        premultiplyRow(pixels.data(), pixels.size());
+        finishRow(pixels.data(), pixels.size(), premultiplied);
     } else {
         png_image_free(&image);
     }

@@ -46,18 +46,23 @@ void appendChunk(std::vector<unsigned char>& png, const char* type, const std::v
     put32(libdeflate_crc32(0, png.data() + typeAt, body.size() + 4));
 }
 
-// An 8-bit RGBA PNG of `rows` (each one filter byte and its pixels) as the content generator writes it, the
-// compressed data split over `parts` chunks.
-std::vector<unsigned char> writeRgbaPng(std::uint32_t width, const std::vector<unsigned char>& rows, std::size_t parts)
+// An 8-bit PNG of `rows` (each one filter byte and its pixels) as the content generator writes it, the compressed
+// data split over `parts` chunks; RGBA (colour type 6) or grey and alpha (4); `premultiplied`, with the chunk that
+// says its colours are.
+std::vector<unsigned char> writePng(std::uint32_t width, const std::vector<unsigned char>& rows, std::size_t parts,
+                                    bool premultiplied = false, unsigned char colourType = 6)
 {
-    std::uint32_t height = static_cast<std::uint32_t>(rows.size() / (width * 4 + 1));
+    std::uint32_t channels = colourType == 6 ? 4 : 2;
+    std::uint32_t height = static_cast<std::uint32_t>(rows.size() / (width * channels + 1));
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<unsigned char> header;
     for (std::uint32_t value : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8)
             header.push_back(static_cast<unsigned char>(value >> shift));
-    header.insert(header.end(), {8, 6, 0, 0, 0});
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     appendChunk(png, "IHDR", header);
+    if (premultiplied)
+        appendChunk(png, "alPM", {1});
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(9);
     std::vector<unsigned char> stream(libdeflate_zlib_compress_bound(compressor, rows.size()));
     stream.resize(libdeflate_zlib_compress(compressor, rows.data(), rows.size(), stream.data(), stream.size()));
@@ -105,7 +110,7 @@ TEST(Image, UnfilteredPicturesDecodeAsAnyOtherAndDamageIsStillFound)
         for (std::size_t i = 0; i < 4; ++i)
             png[kData + 8 + length + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
     };
-    const std::vector<unsigned char> whole = writeRgbaPng(2, rows, 1);
+    const std::vector<unsigned char> whole = writePng(2, rows, 1);
     std::vector<unsigned char> badAdler = whole;
     badAdler[kData + 8 + dataLength(whole) - 1] ^= 0xff; // the stream's Adler-32 ends the data
     reseal(badAdler);
@@ -113,8 +118,8 @@ TEST(Image, UnfilteredPicturesDecodeAsAnyOtherAndDamageIsStillFound)
         const char* name;
         std::vector<unsigned char> bytes;
     } decoded[] = {{"one data chunk", whole},
-                   {"three data chunks", writeRgbaPng(2, rows, 3)},
-                   {"a filtered row", writeRgbaPng(2, upFiltered, 1)},
+                   {"three data chunks", writePng(2, rows, 3)},
+                   {"a filtered row", writePng(2, upFiltered, 1)},
                    {"a wrong stream checksum", badAdler}};
     PixelBytes expected = {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255};
     for (const auto& c : decoded) {
@@ -124,7 +129,7 @@ TEST(Image, UnfilteredPicturesDecodeAsAnyOtherAndDamageIsStillFound)
         EXPECT_EQ(image.getData(), expected);
     }
 
-    std::vector<unsigned char> badCrc = writeRgbaPng(2, rows, 3);
+    std::vector<unsigned char> badCrc = writePng(2, rows, 3);
     badCrc[kData + 8] ^= 0x01;
     std::vector<unsigned char> badData = whole;
     badData[kData + 8 + 2] |= 0x06; // the first block's type: 3 does not exist
@@ -140,6 +145,45 @@ TEST(Image, UnfilteredPicturesDecodeAsAnyOtherAndDamageIsStillFound)
         EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size(), c.name));
         ASSERT_EQ(log.records().size(), 1u);
         EXPECT_NE(log.records()[0].message.find("damaged"), std::string::npos);
+    }
+}
+
+TEST(Image, ColoursMarkedPremultipliedAreTakenAsTheyAreByEveryReader)
+{
+    // kPixels premultiplied, as the content generator writes them with the chunk that says so: inflated in one
+    // piece, then with a filtered row (libpng's row reader), then as grey and alpha (libpng's general reader).
+    const std::vector<unsigned char> rows = {0, 255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 0, 255, 255, 255, 255};
+    std::vector<unsigned char> upFiltered = rows;
+    upFiltered[9] = 2;
+    for (std::size_t i = 10; i < rows.size(); ++i)
+        upFiltered[i] = static_cast<unsigned char>(rows[i] - rows[i - 9]);
+    const std::vector<unsigned char> grey = {0, 255, 255, 100, 128};
+    // Five pixels whose red is above their alpha, which no premultiplied colour can be: brought down to it.
+    std::vector<unsigned char> tooBright = {0};
+    for (int i = 0; i < 5; ++i)
+        tooBright.insert(tooBright.end(), {200, 50, 0, 100});
+    std::vector<unsigned char> damagedChunk = writePng(2, rows, 1, true);
+    damagedChunk[8 + 25 + 8] ^= 0x01; // the chunk's one byte, right after the header; its CRC left as it was
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        PixelBytes expected;
+    } cases[] = {
+        {"unfiltered", writePng(2, rows, 1, true), {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}},
+        {"filtered",
+         writePng(2, upFiltered, 1, true),
+         {255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}},
+        {"grey and alpha", writePng(2, grey, 1, true, 4), {255, 255, 255, 255, 100, 100, 100, 128}},
+        {"a colour above its alpha", writePng(5, tooBright, 1, true), {100, 50,  0,  100, 100, 50,  0,  100, 100, 50, 0,
+                                                                       100, 100, 50, 0,   100, 100, 50, 0,   100}},
+        {"a damaged chunk: multiplied as any picture",
+         damagedChunk,
+         {255, 0, 0, 255, 0, 64, 0, 128, 0, 0, 0, 0, 255, 255, 255, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(c.bytes.data(), c.bytes.size(), c.name));
+        EXPECT_EQ(image.getData(), c.expected);
     }
 }
 

@@ -146,7 +146,7 @@ template <class JobT> bool writePictureSheet(const std::string& folder, std::vec
             blit(jobs[k]->surface.get(), f.trimmed, sheetSurface.get(), f.x, f.y);
             extrudeEdges(sheetSurface.get(), f.x, f.y, f.trimmed.w, f.trimmed.h);
         }
-        return writePng(sheetSurface.get(), (out / (folder + "pictures.png")).string()) &&
+        return writePng(sheetSurface.get(), (out / (folder + "pictures.png")).string(), true) &&
                writeText(out / (folder + "pictures.plist"), plistText(sheet, "pictures.png"));
     }
     return true;
@@ -249,7 +249,7 @@ int run(const Options& options)
             job.trimmed =
                 job.atlas->trim ? opaqueBounds(job.surface.get()) : Rect{0, 0, job.picture->w, job.picture->h};
         } else if (!options.outDir.empty()) {
-            if (!writePng(job.surface.get(), (out / job.picture->name).string()))
+            if (!writePng(job.surface.get(), (out / job.picture->name).string(), true))
                 ++writeErrors;
             if (!keepForGallery && !(options.only.empty() && fitsPictureSheet(*job.picture)))
                 job.surface.reset();
@@ -280,7 +280,7 @@ int run(const Options& options)
                 blit(jobsOf[k]->surface.get(), sheet.frames[k].trimmed, sheetSurface.get(), sheet.frames[k].x,
                      sheet.frames[k].y);
             const std::string sheetPath = sheetPathOf(atlas->path);
-            if (!writePng(sheetSurface.get(), (out / sheetPath).string()))
+            if (!writePng(sheetSurface.get(), (out / sheetPath).string(), true))
                 ++writeErrors;
             if (!writeText(out / atlas->path, plistText(sheet, fs::path(sheetPath).filename().string())))
                 ++writeErrors;

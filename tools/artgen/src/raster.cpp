@@ -65,7 +65,7 @@ Rect opaqueBounds(cairo_surface_t* s)
     return r;
 }
 
-bool writePng(cairo_surface_t* s, const std::string& path)
+bool writePng(cairo_surface_t* s, const std::string& path, bool premultiplied)
 {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
@@ -96,6 +96,16 @@ bool writePng(cairo_surface_t* s, const std::string& path)
     // The pixel data in one chunk (libpng ends a chunk where its buffer fills), so that the game inflates it
     // where it lies instead of joining chunks first.
     png_set_compression_buffer_size(png, std::min<std::size_t>(std::size_t(w) * h * 4 + h, PNG_UINT_31_MAX));
+    if (premultiplied) {
+        png_unknown_chunk chunk{};
+        std::memcpy(chunk.name, "alPM", 5);
+        png_byte one = 1;
+        chunk.data = &one;
+        chunk.size = 1;
+        chunk.location = PNG_HAVE_IHDR;
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, chunk.name, 1);
+        png_set_unknown_chunks(png, info, &chunk, 1);
+    }
     png_write_info(png, info);
     std::vector<unsigned char> row(std::size_t(w) * 4);
     for (int y = 0; y < h; ++y) {
@@ -110,6 +120,12 @@ bool writePng(cairo_surface_t* s, const std::string& path)
                 r = std::min(255u, (r * 255 + a / 2) / a);
                 g = std::min(255u, (g * 255 + a / 2) / a);
                 b = std::min(255u, (b * 255 + a / 2) / a);
+                if (premultiplied) {
+                    // Exactly as the game premultiplies a straight picture, so that it draws the same pixels.
+                    r = (r * a + 127) / 255;
+                    g = (g * a + 127) / 255;
+                    b = (b * a + 127) / 255;
+                }
             }
             unsigned char* d = &row[std::size_t(x) * 4];
             d[0] = static_cast<unsigned char>(r);

@@ -24,8 +24,10 @@ Surface render(const Picture& picture);
 // Smallest rectangle holding every pixel that is not fully transparent; widened by at most one pixel so that
 // its centre sits on a whole-pixel offset from the picture's centre. An empty picture gives a 1x1 rectangle.
 Rect opaqueBounds(cairo_surface_t* s);
-// Writes straight (not premultiplied) RGBA; false with a message on stderr on failure.
-bool writePng(cairo_surface_t* s, const std::string& path);
+// Writes straight (not premultiplied) RGBA; false with a message on stderr on failure. `premultiplied` (the game's
+// own pictures) writes instead the colours the game's decoder made of the straight ones, with a chunk before the
+// pixels that tells it so, and the game loads them without multiplying them again.
+bool writePng(cairo_surface_t* s, const std::string& path, bool premultiplied = false);
 // Copies rect of src to (dx, dy) of dst.
 void blit(cairo_surface_t* src, const Rect& rect, cairo_surface_t* dst, int dx, int dy);
 // Repeats the border pixels of the rectangle (x, y, w, h) one pixel outwards, where the surface has room, so

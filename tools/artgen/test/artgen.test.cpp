@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "build.hpp"
@@ -161,7 +162,7 @@ TEST(AnimationXml, WritesValuesWithoutSurroundingBlanks)
     EXPECT_FALSE(std::regex_search(text, padded));
 }
 
-TEST(WritePng, StoresStraightColourFromPremultipliedPixels)
+TEST(WritePng, StoresStraightColourOrTheGamesPremultipliedColourWithItsChunk)
 {
     Surface s = newSurface(2, 1);
     cairo_t* cr = cairo_create(s.get());
@@ -170,22 +171,33 @@ TEST(WritePng, StoresStraightColourFromPremultipliedPixels)
     cairo_fill(cr);
     cairo_destroy(cr);
     cairo_surface_flush(s.get());
-    const std::string path = (std::filesystem::temp_directory_path() / "artgen_test_colour.png").string();
-    ASSERT_TRUE(writePng(s.get(), path));
+    const struct {
+        bool premultiplied;
+        int red, green;
+    } cases[] = {{false, 255, 128}, {true, 128, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.premultiplied ? "premultiplied" : "straight");
+        const std::string path = (std::filesystem::temp_directory_path() / "artgen_test_colour.png").string();
+        ASSERT_TRUE(writePng(s.get(), path, c.premultiplied));
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        // The chunk comes right after the header, before the pixels.
+        EXPECT_EQ(bytes.find("alPM") == 33 + 4, c.premultiplied);
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-    std::remove(path.c_str());
-    ASSERT_EQ(image.width, 2u);
-    EXPECT_NEAR(pixels[0], 255, 1);
-    EXPECT_NEAR(pixels[1], 128, 2);
-    EXPECT_EQ(pixels[2], 0);
-    EXPECT_NEAR(pixels[3], 128, 1);
-    EXPECT_EQ(pixels[7], 0) << "untouched pixel stays transparent";
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        std::remove(path.c_str());
+        ASSERT_EQ(image.width, 2u);
+        EXPECT_NEAR(pixels[0], c.red, 1);
+        EXPECT_NEAR(pixels[1], c.green, 2);
+        EXPECT_EQ(pixels[2], 0);
+        EXPECT_NEAR(pixels[3], 128, 1);
+        EXPECT_EQ(pixels[7], 0) << "untouched pixel stays transparent";
+    }
 }
 
 Index contentIndex()
