@@ -164,6 +164,8 @@ int Texture2D::uploadRows(int rows)
     m_nRowsUploaded += rows;
     if (!m_uName || m_nRowsUploaded == m_nPixelsHigh)
         m_pJob.reset();
+    else
+        m_pJob->image.releaseFirstRows(m_nRowsUploaded);
     return rows;
 }
 

@@ -210,21 +210,23 @@ TEST_F(LargePicture, FramesUploadItInStripsWithinTheSceneBudget)
 
 TEST_F(LargePicture, DrawnWhileStillUploadingItIsFinishedFirstAndDrawsWhole)
 {
-    constexpr int kWide = 512, kHigh = 512;
+    // Large enough that the rows uploaded first give their pages back, which the rest must keep.
+    constexpr int kWide = 1024, kHigh = 1536;
     Texture2D* texture = load(kWide, kHigh);
     ASSERT_NE(texture, nullptr);
-    TextureCache::getInstance()->uploadDecoded(std::size_t{kWide} * 4 * 100);
-    ASSERT_TRUE(texture->isDecoding()) << "a hundred rows are in";
-    ASSERT_GT(std::size_t{kWide} * kHigh * 4, std::size_t{kWide} * 4 * 101 + TextureCache::kUploadBudgetBytes)
+    TextureCache::getInstance()->uploadDecoded(std::size_t{kWide} * 4 * 600);
+    ASSERT_TRUE(texture->isDecoding()) << "six hundred rows are in";
+    ASSERT_GT(std::size_t{kWide} * kHigh * 4, std::size_t{kWide} * 4 * 601 + TextureCache::kUploadBudgetBytes)
         << "the frame's own upload would not finish it";
     Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setScale(0.2f);
+    sprite->setScale(0.05f);
     sprite->setPosition(kWidth / 2, kHeight / 2);
     scene()->addChild(sprite);
     drawFrame();
     EXPECT_FALSE(texture->isDecoding());
-    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 25), kRed);
-    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 25), kBlue) << "the last rows are drawn too";
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 20), kRed);
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 2), kRed) << "the rows after those first uploaded";
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 20), kBlue) << "the last rows are drawn too";
 }
 
 TEST_F(LargePicture, NoLongerWantedWhileUploadingItGoesWithTheUnusedTextures)
