@@ -1,5 +1,6 @@
 #include "ve/render/ImageDecoder.h"
 
+#include "ve/platform/FreeMemory.h"
 #include "ve/platform/SharedContext.h"
 
 #include <algorithm>
@@ -204,26 +205,40 @@ bool ImageDecoder::isUploading() const
 
 bool ImageDecoder::deleteTexture(GLuint texture)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_bUploaderReady || m_uUploadGeneration != getGLGeneration())
-            return false;
-        m_vTexturesToDelete.push_back(texture);
-    }
-    m_uploadWake.notify_one();
+    if (!isUploading())
+        return false;
+    m_vDeletedThisFrame.push_back(texture);
     return true;
+}
+
+void ImageDecoder::handOverDeletedTextures()
+{
+    if (!m_vDeletedLastFrame.empty()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_vTexturesToDelete.insert(m_vTexturesToDelete.end(), m_vDeletedLastFrame.begin(),
+                                       m_vDeletedLastFrame.end());
+        }
+        m_uploadWake.notify_one();
+        m_vDeletedLastFrame.clear();
+    }
+    m_vDeletedLastFrame.swap(m_vDeletedThisFrame);
 }
 
 void ImageDecoder::stopUploads()
 {
     std::vector<GLuint> pending;
+    pending.swap(m_vDeletedLastFrame);
+    pending.insert(pending.end(), m_vDeletedThisFrame.begin(), m_vDeletedThisFrame.end());
+    m_vDeletedThisFrame.clear();
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_uShareGeneration = 0;
-        if (!m_shareSource.context)
+        if (!m_shareSource.context && pending.empty())
             return;
         m_shareSource = {};
-        pending.swap(m_vTexturesToDelete);
+        pending.insert(pending.end(), m_vTexturesToDelete.begin(), m_vTexturesToDelete.end());
+        m_vTexturesToDelete.clear();
         ++m_uUploadRound;
         m_uploadWake.notify_one();
         // A context being made now shares with the one going; it is let go at once.
@@ -338,6 +353,8 @@ void ImageDecoder::upload()
             if (context) {
                 glDeleteTextures(static_cast<GLsizei>(toDelete.size()), toDelete.data());
                 glFlush();
+                // What they held below the mapping threshold went back to this thread's heap.
+                returnFreeMemory();
             }
         } else if (switching) {
             for (const std::shared_ptr<DecodeJob>& orphan : orphans)

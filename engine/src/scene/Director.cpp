@@ -182,6 +182,8 @@ void Director::mainLoop(float dt)
         m_pDriverBatches->releaseHeld();
         returnFreeMemory();
     }
+    // After that release: the pictures let go in the frame before are freed on the uploading thread.
+    ImageDecoder::getInstance()->handOverDeletedTextures();
     if (m_bSceneLeft) {
         m_bSceneLeft = false;
         releaseUnusedPictures();

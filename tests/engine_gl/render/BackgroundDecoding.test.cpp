@@ -166,8 +166,11 @@ TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAga
     drawFrame();
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureCount(), 0u);
-    for (int tries = 0; glIsTexture(name) && tries < 10000; ++tries)
+    // Handed over in the frame after, once the driver's batches have let it go.
+    for (int tries = 0; glIsTexture(name) && tries < 10000; ++tries) {
+        drawFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(glIsTexture(name)) << "deleted by the uploading thread";
 }
 

@@ -101,9 +101,14 @@ public:
     void stopUploads();
     // Whether the uploading thread has its context for the GL generation now.
     bool isUploading() const;
-    // Hands a texture the uploading thread made back to it to delete, in its context (the driver frees the
-    // storage there); false, the caller then deleting it, when it has no context for the GL generation now.
+    // Hands a texture the uploading thread made back to it to delete, in its context; false, the caller then
+    // deleting it, when it has no context for the GL generation now. The driver frees a texture's storage
+    // with the last reference to it, and the main context's kept batches (see DriverBatches) hold references
+    // to what it drew lately: the names go over in the frame after, once those batches have let go (the
+    // director calls handOverDeletedTextures once a frame, after their release), so that the storage is
+    // freed on that thread rather than in a frame.
     bool deleteTexture(GLuint texture);
+    void handOverDeletedTextures();
 
 private:
     friend class DecodeJob;
@@ -132,6 +137,8 @@ private:
     std::deque<std::shared_ptr<DecodeJob>> m_uploads; // decoded, for the uploading thread
     std::vector<GLuint> m_vTexturesToDelete;
     // The main thread's own.
+    std::vector<GLuint> m_vDeletedThisFrame;
+    std::vector<GLuint> m_vDeletedLastFrame;
     bool m_bUploadsWanted = false;
     unsigned m_uShareGeneration = 0; // of the context named last, 0 for none
 };
