@@ -1,21 +1,21 @@
-#include "ve/base/LaunchHeap.h"
+#include "ve/platform/LaunchHeap.h"
 
-#if defined(__linux__) && defined(__GLIBC__)
-#include <sys/mman.h>
+#include "ve/platform/FreeMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdlib> // says which C library this is
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <sys/mman.h>
 #endif
 
 namespace ve {
 
 namespace {
-#if defined(__linux__) && defined(__GLIBC__)
 // The room in huge pages while the launch lasts.
 void* g_pRoom = nullptr;
 std::size_t g_uRoomBytes = 0;
-#endif
 } // namespace
 
 void prepareLaunchHeap()
@@ -26,8 +26,8 @@ void prepareLaunchHeap()
     constexpr std::size_t kRoom = 20u << 20;
     // glibc gives a block above its threshold a mapping of its own and, once such a block is freed, raises the
     // threshold to its size and the heap's trimming threshold to twice that. Freeing one of 24 MB does now what
-    // the game's first large free would do later: the launch's large blocks come from the heap, and the room
-    // below stays in the heap when freed.
+    // the game's first large free would do later: the launch's large blocks (the menu's background, 7 MB) come
+    // from the heap, and the room below stays in the heap when freed.
     void* volatile first = std::malloc(kRoom + kRoom / 5);
     std::free(first);
     void* room = std::malloc(kRoom);
@@ -46,13 +46,20 @@ void prepareLaunchHeap()
 
 void endLaunchHeap()
 {
+    if (!g_pRoom)
+        return;
 #if defined(__linux__) && defined(__GLIBC__)
     // What the launch wrote stays in its huge pages until freed and trimmed; what is written from now on comes in
     // small pages again, so that a few small blocks left there later do not each hold 2 MB.
-    if (g_pRoom)
-        madvise(g_pRoom, g_uRoomBytes, MADV_NOHUGEPAGE);
-    g_pRoom = nullptr;
+    madvise(g_pRoom, g_uRoomBytes, MADV_NOHUGEPAGE);
 #endif
+    g_pRoom = nullptr;
+    mapLargeBlocksApart();
+}
+
+bool isLaunchHeapOpen()
+{
+    return g_pRoom != nullptr;
 }
 
 } // namespace ve
