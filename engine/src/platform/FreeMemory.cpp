@@ -1,7 +1,5 @@
 #include "ve/platform/FreeMemory.h"
 
-#include "ve/platform/LaunchHeap.h"
-
 #include <condition_variable>
 #include <cstdlib> // says which C library this is
 #include <mutex>
@@ -80,8 +78,7 @@ void mapLargeBlocksApart()
     // move the next pictures back into the heap. Only whole sheets and backgrounds are mapped apart: every
     // mapped block faults its pages in anew when it is first written, and below a few megabytes (stroke canvases,
     // small pictures, the driver's render targets) that cost the frames more than the memory it gave back.
-    if (!isLaunchHeapOpen())
-        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 

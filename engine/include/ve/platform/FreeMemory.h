@@ -5,8 +5,7 @@
 namespace ve {
 
 // Serves every block of 4 MB and more (a sheet's or a background's pixels) from its own mapping, given back to the
-// system when it is freed. Once, at start-up, before any picture is loaded; during a launch in huge pages
-// (LaunchHeap), from its end on.
+// system when it is freed. Once, at start-up, before any picture is loaded.
 void mapLargeBlocksApart();
 // Has the heap's free pages handed back to the system on a thread of its own, and returns at once; the director
 // calls it once a scene has gone.

@@ -7,10 +7,7 @@
 namespace ve {
 
 void prepareLaunchHeap();
-// From here on large blocks are mapped apart (mapLargeBlocksApart, held back until now) and the room's memory
-// comes in small pages again.
+// From here on the room's memory comes in small pages again.
 void endLaunchHeap();
-// Between the two: large blocks come from the room.
-bool isLaunchHeapOpen();
 
 } // namespace ve
