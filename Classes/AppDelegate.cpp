@@ -8,6 +8,7 @@
 #include "ve/base/Log.h"
 #include "ve/events/EventDispatcher.h"
 #include "ve/platform/FileUtils.h"
+#include "ve/render/ImageDecoder.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Director.h"
 
@@ -86,6 +87,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     // A scene is built in the touch handler that leaves the last one: its pictures decode on other threads
     // while the fade-out runs, instead of holding that frame up.
     ve::TextureCache::getInstance()->setBackgroundDecoding(true);
+    // A thread of the decoder's makes their textures too, in a context of its own: a switch's frames only
+    // take them over.
+    ve::ImageDecoder::getInstance()->setSharedUploads(true);
 
     // Made once the driver and the decoding threads are there: the audio engine loads the sound mixer on a
     // thread while the menu is built, and a library loading elsewhere holds up both.

@@ -2,6 +2,7 @@
 
 #include "ve/base/Log.h"
 #include "ve/render/AnimationCache.h"
+#include "ve/render/ImageDecoder.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/SpriteFrameCache.h"
 #include "ve/render/TextureCache.h"
@@ -21,6 +22,7 @@ bool isGLContextCurrent()
 
 void releaseGLResources()
 {
+    ImageDecoder::getInstance()->stopUploads();
     Renderer::releaseAllGLObjects();
     AnimationCache::getInstance()->removeAllAnimations();
     SpriteFrameCache::getInstance()->removeSpriteFrames();

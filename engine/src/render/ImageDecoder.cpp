@@ -1,5 +1,8 @@
 #include "ve/render/ImageDecoder.h"
 
+#include "ve/platform/FreeMemory.h"
+#include "ve/platform/SharedContext.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -15,13 +18,78 @@ namespace {
 constexpr unsigned kWorkers = 2;
 // Decoding is background work: on busy processors the main thread's frames go first.
 constexpr int kWorkerNiceness = 10;
+
+// The driver holds the lock of the textures it shares for the whole of a call that fills one: the pixels go in
+// in strips of about this much, so that the main thread's next draw, which takes that lock, waits a short
+// strip at most.
+constexpr std::size_t kStripBytes = 1u << 20;
+
+// The picture as a texture of the calling thread's context, its drawing state that of Texture2D's, and the
+// fence the main context waits for before it draws it. 0 when the driver refuses: the main thread then
+// uploads the pixels itself and logs why.
+GLuint makeTexture(const Image& image, std::unique_ptr<CommandFence>& fence)
+{
+    while (glGetError() != GL_NO_ERROR)
+        continue;
+    const int wide = image.getWidth(), high = image.getHeight();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
+    const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));
+    for (int row = 0; row < high; row += rows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, std::min(rows, high - row), GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.getData().data() + row * rowBytes);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    fence = CommandFence::insert();
+    return name;
+}
 } // namespace
 
 DecodeJob::~DecodeJob()
 {
     // The last owner is the only thread left that sees the job.
-    if (m_bStarted)
+    if (m_bStarted && !m_bLeadReleased)
         ImageDecoder::getInstance()->release(m_uPixelBytes);
+}
+
+GLuint DecodeJob::takeTexture(unsigned generation, bool wait)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_uTexture && m_pFence && !m_pFence->hasPassed(wait))
+        return 0;
+    m_pFence.reset();
+    // One of another generation belongs to a context that has gone with its objects.
+    GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
+    m_uTexture = 0;
+    return texture;
+}
+
+bool DecodeJob::hasTexture() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_uTexture != 0;
+}
+
+GLuint DecodeJob::abandon(unsigned generation)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bAbandoned = true;
+    // Deleting it needs no wait for its making.
+    m_pFence.reset();
+    GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
+    m_uTexture = 0;
+    return texture;
 }
 
 bool DecodeJob::isDone() const
@@ -35,6 +103,7 @@ void DecodeJob::wait()
     // A queued job may wait behind the lead for uploads that only this (the main) thread makes.
     if (ImageDecoder::getInstance()->take(this)) {
         decode();
+        finish(0, nullptr, 0);
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -46,10 +115,26 @@ void DecodeJob::decode()
     // Nobody else touches the job's bytes and results until it is marked done.
     ok = image.initWithImageData(m_vBytes.data(), m_vBytes.size(), m_strName, &error);
     std::vector<unsigned char>().swap(m_vBytes);
+}
+
+void DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation)
+{
+    if (texture)
+        image = Image();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bDone = true;
+        if (texture && m_bAbandoned) {
+            glDeleteTextures(1, &texture);
+        } else {
+            m_uTexture = texture;
+            m_uTextureGeneration = generation;
+            m_pFence = std::move(fence);
+        }
+        m_bLeadReleased = texture != 0;
     }
+    if (texture)
+        ImageDecoder::getInstance()->release(m_uPixelBytes);
     m_doneSignal.notify_all();
 }
 
@@ -83,6 +168,85 @@ void ImageDecoder::start()
         for (unsigned i = 0; i < kWorkers; ++i)
             std::thread([this] { work(); }).detach();
     m_bStarted = true;
+}
+
+void ImageDecoder::setSharedUploads(bool on)
+{
+    m_bUploadsWanted = on;
+    if (!on)
+        stopUploads();
+}
+
+void ImageDecoder::prepareUploads()
+{
+    if (!m_bUploadsWanted || m_uShareGeneration == getGLGeneration())
+        return;
+    SharedContext::Source source = SharedContext::current();
+    if (!source.context)
+        return;
+    start();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bUploaderStarted)
+            std::thread([this] { upload(); }).detach();
+        m_bUploaderStarted = true;
+        m_shareSource = source;
+        m_uUploadGeneration = m_uShareGeneration = getGLGeneration();
+        ++m_uUploadRound;
+    }
+    m_wake.notify_all();
+}
+
+bool ImageDecoder::isUploading() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bUploaderReady && m_uUploadGeneration == getGLGeneration();
+}
+
+bool ImageDecoder::deleteTexture(GLuint texture)
+{
+    if (!isUploading())
+        return false;
+    m_vDeletedThisFrame.push_back(texture);
+    return true;
+}
+
+void ImageDecoder::handOverDeletedTextures()
+{
+    if (!m_vDeletedLastFrame.empty()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_vTexturesToDelete.insert(m_vTexturesToDelete.end(), m_vDeletedLastFrame.begin(),
+                                       m_vDeletedLastFrame.end());
+        }
+        m_uploadWake.notify_one();
+        m_vDeletedLastFrame.clear();
+    }
+    m_vDeletedLastFrame.swap(m_vDeletedThisFrame);
+}
+
+void ImageDecoder::stopUploads()
+{
+    std::vector<GLuint> pending;
+    pending.swap(m_vDeletedLastFrame);
+    pending.insert(pending.end(), m_vDeletedThisFrame.begin(), m_vDeletedThisFrame.end());
+    m_vDeletedThisFrame.clear();
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_uShareGeneration = 0;
+        if (!m_shareSource.context && pending.empty())
+            return;
+        m_shareSource = {};
+        pending.insert(pending.end(), m_vTexturesToDelete.begin(), m_vTexturesToDelete.end());
+        m_vTexturesToDelete.clear();
+        ++m_uUploadRound;
+        m_uploadWake.notify_one();
+        // A context being made now shares with the one going; it is let go at once.
+        m_madeSignal.wait(lock, [this] { return m_nContextsBeingMade == 0; });
+    }
+    // The context they belong to is the one current, still.
+    if (!pending.empty())
+        glDeleteTextures(static_cast<GLsizei>(pending.size()), pending.data());
 }
 
 std::size_t ImageDecoder::getLiveBytes() const
@@ -128,6 +292,90 @@ void ImageDecoder::work()
             m_uLiveBytes += job->m_uPixelBytes;
         }
         job->decode();
+        bool handed = false;
+        if (job->ok) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_bUploaderReady) {
+                m_uploads.push_back(job);
+                handed = true;
+            }
+        }
+        if (handed)
+            m_uploadWake.notify_one();
+        else
+            job->finish(0, nullptr, 0);
+    }
+}
+
+void ImageDecoder::upload()
+{
+    // At the frames' priority: while it fills a texture the driver holds a lock the next frame's draw waits
+    // for, which a thread that yields to everything else might hold for long.
+    std::unique_ptr<SharedContext> context; // current on this thread
+    SharedContext::Source sharing;          // what it shares with
+    unsigned round = 0, generation = 0;
+    for (;;) {
+        std::shared_ptr<DecodeJob> job;
+        std::vector<GLuint> toDelete;
+        std::deque<std::shared_ptr<DecodeJob>> orphans;
+        SharedContext::Source next;
+        bool switching = false;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_uploadWake.wait(
+                lock, [&] { return round != m_uUploadRound || !m_vTexturesToDelete.empty() || !m_uploads.empty(); });
+            if (round != m_uUploadRound) {
+                round = m_uUploadRound;
+                next = m_shareSource;
+                switching = !(next == sharing);
+                if (switching) {
+                    generation = m_uUploadGeneration;
+                    m_bUploaderReady = false;
+                    // Pictures waiting for the old context are the main thread's to upload.
+                    orphans.swap(m_uploads);
+                    if (next.context)
+                        ++m_nContextsBeingMade;
+                }
+            } else if (!m_vTexturesToDelete.empty()) {
+                toDelete.swap(m_vTexturesToDelete);
+            } else {
+                job = std::move(m_uploads.front());
+                m_uploads.pop_front();
+            }
+        }
+        if (job) {
+            std::unique_ptr<CommandFence> fence;
+            GLuint texture = context ? makeTexture(job->image, fence) : 0;
+            job->finish(texture, std::move(fence), generation);
+        } else if (!toDelete.empty()) {
+            // Their storage goes here rather than in a frame (what the main context still draws with stays
+            // until it is drawn).
+            if (context) {
+                glDeleteTextures(static_cast<GLsizei>(toDelete.size()), toDelete.data());
+                glFlush();
+                // What they held below the mapping threshold went back to this thread's heap.
+                returnFreeMemory();
+            }
+        } else if (switching) {
+            for (const std::shared_ptr<DecodeJob>& orphan : orphans)
+                orphan->finish(0, nullptr, 0);
+            // Made here, off the frames (2 to 3 ms of the driver's); the old one goes once it is current
+            // nowhere, the textures made in it being the main context's.
+            if (context)
+                context->release();
+            context.reset();
+            sharing = next;
+            if (next.context) {
+                context = SharedContext::create(next);
+                if (context && !context->makeCurrent())
+                    context.reset();
+                std::lock_guard<std::mutex> lock(m_mutex);
+                --m_nContextsBeingMade;
+                // Were the source gone meanwhile, the new round lets the context go at once.
+                m_bUploaderReady = context && m_shareSource == next;
+                m_madeSignal.notify_all();
+            }
+        }
     }
 }
 

@@ -66,4 +66,17 @@ void freePixelStorage(void* storage, std::size_t bytes)
     std::free(storage);
 }
 
+void discardPixelStorage(void* storage, std::size_t allocated, std::size_t bytes)
+{
+#if defined(__linux__)
+    // Whole huge pages only: a part of one would split it, on the main thread that uploads.
+    if (allocated >= kOwnMapping && bytes >= kHugePage)
+        madvise(storage, bytes / kHugePage * kHugePage, MADV_DONTNEED);
+#else
+    (void)storage;
+    (void)allocated;
+    (void)bytes;
+#endif
+}
+
 } // namespace ve

@@ -90,7 +90,27 @@ bool Texture2D::finishDecoding(bool wait)
     if (!wait && !m_pJob->isDone())
         return false;
     m_pJob->wait();
-    uploadRows(m_nPixelsHigh);
+    if (m_pJob->hasTexture())
+        takeMadeTexture(true);
+    else
+        uploadRows(m_nPixelsHigh);
+    return true;
+}
+
+bool Texture2D::takeMadeTexture(bool wait)
+{
+    if (!hasPixelsToUpload() || !m_pJob->hasTexture())
+        return false;
+    GLuint name = m_pJob->takeTexture(getGLGeneration(), wait);
+    if (!name && m_pJob->hasTexture())
+        return false; // still being made
+    if (!name)
+        VE_LOGE(kTag, "the decoded picture %s cannot be uploaded", m_strPath.c_str());
+    m_uName = name;
+    m_uGeneration = getGLGeneration();
+    m_bMadeByDecoder = name != 0;
+    m_nRowsUploaded = m_nPixelsHigh;
+    m_pJob.reset();
     return true;
 }
 
@@ -101,8 +121,10 @@ bool Texture2D::hasPixelsToUpload() const
 
 std::size_t Texture2D::uploadPart(std::size_t budgetBytes)
 {
-    if (!hasPixelsToUpload())
+    if (!hasPixelsToUpload() || m_pJob->hasTexture()) {
+        takeMadeTexture(false);
         return 0;
+    }
     std::size_t rowBytes = static_cast<std::size_t>(m_nPixelsWide) * 4;
     return uploadRows(static_cast<int>(std::max<std::size_t>(budgetBytes / rowBytes, 1))) * rowBytes;
 }
@@ -142,12 +164,19 @@ int Texture2D::uploadRows(int rows)
     m_nRowsUploaded += rows;
     if (!m_uName || m_nRowsUploaded == m_nPixelsHigh)
         m_pJob.reset();
+    else
+        m_pJob->image.releaseFirstRows(m_nRowsUploaded);
     return rows;
 }
 
 Texture2D::~Texture2D()
 {
-    if (GLuint name = m_uGeneration == getGLGeneration() ? m_uName : 0)
+    if (GLuint made = m_pJob ? m_pJob->abandon(getGLGeneration()) : 0; made && isGLContextCurrent())
+        glDeleteTextures(1, &made);
+    // A picture the decoder's uploading thread made goes back to it: its storage is freed there, not in the
+    // frame.
+    if (GLuint name = m_uGeneration == getGLGeneration() ? m_uName : 0;
+        name && !(m_bMadeByDecoder && ImageDecoder::getInstance()->deleteTexture(name)))
         glDeleteTextures(1, &name);
 }
 

@@ -77,8 +77,9 @@ std::size_t TextureCache::uploadDecoded(std::size_t budgetBytes)
 {
     std::size_t uploaded = 0;
     auto done = [&](const RefPtr<Texture2D>& texture) {
-        // Drawing may have finished it already (getName uploads what is left).
-        if (!texture->isDecoding())
+        // Drawing may have finished it already (getName uploads what is left); one the decoder's uploading
+        // thread made whole costs nothing of the budget.
+        if (!texture->isDecoding() || texture->takeMadeTexture())
             return true;
         std::size_t rowBytes = static_cast<std::size_t>(texture->getPixelsWide()) * 4;
         if (uploaded > 0 && uploaded + rowBytes > budgetBytes)

@@ -10,6 +10,7 @@
 #include "ve/platform/HeadlessContext.h"
 #include "ve/platform/LaunchHeap.h"
 #include "ve/render/DriverBatches.h"
+#include "ve/render/ImageDecoder.h"
 #include "ve/render/Renderer.h"
 #include "ve/render/TextureCache.h"
 #include "ve/scene/Scene.h"
@@ -138,11 +139,13 @@ void Director::mainLoop(float dt)
         // The effects the game preloaded decode once its first frame is on screen, not before it, and the
         // headless window's stencil is made then (2.5 ms; a clipping node drawn before makes it itself): the
         // first scene's second frame has the time for it, a scene switch's frames less so. The launch's room in
-        // huge pages ends after it.
+        // huge pages ends after it. The uploading thread makes its context then too (on that thread), before
+        // the first switch.
         if (m_nTotalFrames > 0) {
             SimpleAudioEngine::decodePreloadedEffects();
             HeadlessContext::prepareStencil();
             endLaunchHeap();
+            ImageDecoder::getInstance()->prepareUploads();
         }
         m_fDeltaTime = dt;
         m_pScheduler->update(dt);
@@ -179,6 +182,8 @@ void Director::mainLoop(float dt)
         m_pDriverBatches->releaseHeld();
         returnFreeMemory();
     }
+    // After that release: the pictures let go in the frame before are freed on the uploading thread.
+    ImageDecoder::getInstance()->handOverDeletedTextures();
     if (m_bSceneLeft) {
         m_bSceneLeft = false;
         releaseUnusedPictures();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace ve;
 
@@ -183,6 +186,29 @@ TEST(Image, ColoursMarkedPremultipliedAreTakenAsTheyAreByEveryReader)
         EXPECT_EQ(image.getData(), c.expected);
     }
 }
+
+#if defined(__linux__)
+// A large picture's first rows, once uploaded, give their pages back while the rest stay: a sheet going up in
+// strips is not kept whole beside its texture.
+TEST(PixelBytes, TheFrontOfALargePictureGoesBackToTheSystemWhileTheRestStays)
+{
+    constexpr std::size_t kMB = std::size_t{1} << 20;
+    PixelBytes pixels(7 * kMB);
+    std::fill(pixels.begin(), pixels.end(), std::uint8_t{7});
+    const long page = sysconf(_SC_PAGESIZE);
+    auto residentPages = [&](std::size_t from, std::size_t to) {
+        std::vector<unsigned char> pages((to - from) / page);
+        EXPECT_EQ(mincore(pixels.data() + from, to - from, pages.data()), 0);
+        return std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
+    };
+    ASSERT_EQ(residentPages(0, 7 * kMB), long(7 * kMB / page));
+    pixels.discardFront(5 * kMB);
+    EXPECT_EQ(residentPages(0, 4 * kMB), 0) << "the whole huge pages within the front";
+    EXPECT_EQ(residentPages(4 * kMB, 7 * kMB), long(3 * kMB / page)) << "the rows still to be read";
+    EXPECT_EQ(pixels[4 * kMB], 7);
+    EXPECT_EQ(pixels[7 * kMB - 1], 7);
+}
+#endif
 
 TEST(Image, SavesWhatTheScreenShowsAsAStraightAlphaPng)
 {

@@ -31,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        ImageDecoder::getInstance()->setSharedUploads(false);
         TextureCache::getInstance()->setBackgroundDecoding(false);
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::destroyInstance();
@@ -130,6 +131,49 @@ TEST_F(BackgroundDecoding, EachCallUploadsWholeRowsWithinItsBudget)
     }
 }
 
+// With the decoder's uploading thread on, the frames upload nothing themselves: they take each texture over
+// whole, it draws as a picture uploaded here would, and it is deleted there again once nothing wants it.
+TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAgain)
+{
+    ImageDecoder* decoder = ImageDecoder::getInstance();
+    decoder->setSharedUploads(true);
+    decoder->prepareUploads();
+    for (int tries = 0; !decoder->isUploading() && tries < 10000; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(decoder->isUploading()) << "the driver makes a context that shares with this one";
+
+    TextureCache* cache = TextureCache::getInstance();
+    Picture picture(8, 6, {0, 0, 0, 0});
+    picture.fillRect(0, 0, 4, 6, {255, 0, 0, 255});
+    picture.fillRect(4, 0, 4, 6, {0, 0, 255, 128});
+    Texture2D* texture = cache->addImage(writePicture("halves.png", picture));
+    ASSERT_NE(texture, nullptr);
+    waitForDecoding({texture});
+    EXPECT_EQ(cache->uploadDecoded(1), 0u) << "no row is left for the main thread to upload";
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(20, 20);
+    sprite->setScale(4);
+    scene()->addChild(sprite);
+    drawFrame();
+    EXPECT_FALSE(texture->isDecoding());
+    EXPECT_EQ(pixel(10, 20), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 128, 255})) << "premultiplied like a picture decoded at once";
+
+    GLuint name = texture->getName();
+    ASSERT_NE(name, 0u);
+    ASSERT_TRUE(glIsTexture(name));
+    sprite->removeFromParent();
+    drawFrame();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    // Handed over in the frame after, once the driver's batches have let it go.
+    for (int tries = 0; glIsTexture(name) && tries < 10000; ++tries) {
+        drawFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(glIsTexture(name)) << "deleted by the uploading thread";
+}
+
 // The top half red, the bottom half blue: a picture drawn before its last rows are in would show its bottom
 // black or empty.
 class LargePicture : public BackgroundDecoding {
@@ -166,21 +210,23 @@ TEST_F(LargePicture, FramesUploadItInStripsWithinTheSceneBudget)
 
 TEST_F(LargePicture, DrawnWhileStillUploadingItIsFinishedFirstAndDrawsWhole)
 {
-    constexpr int kWide = 512, kHigh = 512;
+    // Large enough that the rows uploaded first give their pages back, which the rest must keep.
+    constexpr int kWide = 1024, kHigh = 1536;
     Texture2D* texture = load(kWide, kHigh);
     ASSERT_NE(texture, nullptr);
-    TextureCache::getInstance()->uploadDecoded(std::size_t{kWide} * 4 * 100);
-    ASSERT_TRUE(texture->isDecoding()) << "a hundred rows are in";
-    ASSERT_GT(std::size_t{kWide} * kHigh * 4, std::size_t{kWide} * 4 * 101 + TextureCache::kUploadBudgetBytes)
+    TextureCache::getInstance()->uploadDecoded(std::size_t{kWide} * 4 * 600);
+    ASSERT_TRUE(texture->isDecoding()) << "six hundred rows are in";
+    ASSERT_GT(std::size_t{kWide} * kHigh * 4, std::size_t{kWide} * 4 * 601 + TextureCache::kUploadBudgetBytes)
         << "the frame's own upload would not finish it";
     Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setScale(0.2f);
+    sprite->setScale(0.05f);
     sprite->setPosition(kWidth / 2, kHeight / 2);
     scene()->addChild(sprite);
     drawFrame();
     EXPECT_FALSE(texture->isDecoding());
-    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 25), kRed);
-    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 25), kBlue) << "the last rows are drawn too";
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 20), kRed);
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 + 2), kRed) << "the rows after those first uploaded";
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2 - 20), kBlue) << "the last rows are drawn too";
 }
 
 TEST_F(LargePicture, NoLongerWantedWhileUploadingItGoesWithTheUnusedTextures)

@@ -149,27 +149,36 @@ bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet)
             return ra.w > rb.w;
         return frames[a].name < frames[b].name;
     });
-    long area = 0;
+    // Every width the frames allow, on a sheet as high as a sheet may be: the one whose frames end in the
+    // smallest rectangle wins (the narrower on a tie). Every row and column beyond the frames would be decoded,
+    // uploaded and kept in memory for nothing; the children's sheets, packed on power-of-two sheets and cut
+    // where the frames ended, were a quarter empty.
+    int widest = 0;
     for (const PackedFrame& f : frames)
-        area += long(f.trimmed.w + kFramePadding) * (f.trimmed.h + kFramePadding);
-    static const int sizes[][2] = {{64, 64},   {128, 64},   {128, 128},   {256, 128},   {256, 256},  {512, 256},
-                                   {512, 512}, {1024, 512}, {1024, 1024}, {2048, 1024}, {2048, 2048}};
-    for (const auto& size : sizes) {
-        if (long(size[0]) * size[1] < area)
+        widest = std::max(widest, f.trimmed.w + kFramePadding);
+    long bestArea = -1;
+    std::vector<PackedFrame> best;
+    for (int w = std::min(widest, kMaxSheetSide); w <= kMaxSheetSide; ++w) {
+        std::vector<PackedFrame> placed = frames;
+        if (!tryPack(placed, order, w, kMaxSheetSide))
             continue;
-        if (tryPack(frames, order, size[0], size[1])) {
-            // The sheet ends where its frames do: every row and column beyond them would be decoded, uploaded
-            // and kept in memory for nothing.
-            sheet.w = sheet.h = 0;
-            for (const PackedFrame& f : frames) {
-                sheet.w = std::max(sheet.w, f.x + f.trimmed.w);
-                sheet.h = std::max(sheet.h, f.y + f.trimmed.h);
-            }
-            sheet.frames = frames;
-            return true;
+        int right = 0, top = 0;
+        for (const PackedFrame& f : placed) {
+            right = std::max(right, f.x + f.trimmed.w);
+            top = std::max(top, f.y + f.trimmed.h);
+        }
+        if (bestArea < 0 || long(right) * top < bestArea) {
+            bestArea = long(right) * top;
+            best = std::move(placed);
+            sheet.w = right;
+            sheet.h = top;
         }
     }
-    return false;
+    if (bestArea < 0)
+        return false;
+    frames = best;
+    sheet.frames = std::move(best);
+    return true;
 }
 
 std::string plistText(const PackedSheet& sheet, const std::string& textureFileName)

@@ -26,8 +26,8 @@ struct PackedSheet {
     std::vector<PackedFrame> frames; // in the order the atlas listed them
 };
 
-// Places every frame (sizes from the trimmed rectangles) as on the smallest power-of-two sheet that holds them,
-// and ends the sheet where the frames end. False when they do not fit on 2048 x 2048.
+// Places every frame (sizes from the trimmed rectangles) on the sheet of the smallest area, of any width and
+// height up to 2048, that ends where its frames end. False when they do not fit on 2048 x 2048.
 bool packSheet(std::vector<PackedFrame>& frames, PackedSheet& sheet);
 
 std::string plistText(const PackedSheet& sheet, const std::string& textureFileName);

@@ -26,6 +26,9 @@ public:
     int getWidth() const { return m_nWidth; }
     int getHeight() const { return m_nHeight; }
     const PixelBytes& getData() const { return m_vData; }
+    // The first `rows` rows are read no more (they are uploaded): a large picture's pages under them go back
+    // to the system now rather than when the picture goes.
+    void releaseFirstRows(int rows) { m_vData.discardFront(static_cast<std::size_t>(rows) * m_nWidth * 4); }
 
     // PNG bytes of `width` x `height` RGBA pixels, top row first and straight (not premultiplied) alpha.
     // Empty when libpng refuses.

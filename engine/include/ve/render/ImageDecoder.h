@@ -8,8 +8,17 @@
 // to be all decoded at once in the first frames of a fade, on top of both scenes' textures; the uploads, 4 MB a
 // frame, set the pace anyway. A picture waited for while still queued is decoded by the waiting thread.
 //
+// With uploads turned on (setSharedUploads), a third thread makes each decoded picture's texture, in a GL
+// context of its own that shares its objects with the main one, and lets the pixels go: the main thread then
+// only takes the texture over, and the driver's work for a new texture (its storage made and cleared, the
+// pixels copied in, 2 to 9 ms a frame in strips) leaves the frames. The same thread deletes those textures
+// again (their storage freed there). A picture the main thread decodes itself, or that could not be made a
+// texture of there, is uploaded by the main thread as before.
+//
 // A job is shared between its submitter and the worker; only the job's own state crosses threads (under its
 // lock), never an engine object.
+#include "ve/platform/SharedContext.h"
+#include "ve/render/GL.h"
 #include "ve/render/Image.h"
 
 #include <condition_variable>
@@ -21,6 +30,8 @@
 #include <vector>
 
 namespace ve {
+
+class CommandFence;
 
 // One picture's decoding, shared between its submitter and the worker.
 class DecodeJob {
@@ -34,10 +45,22 @@ public:
     bool ok = false;
     // The log line a failed decoding is to leave, written by the main thread.
     std::string error;
+    // The texture a decoding thread made of the picture (its pixels then gone), once isDone() and the
+    // thread's commands are done (with `wait`, once they are): 0 until then, when none was made, or when it
+    // was made for another generation of GL objects (see GL.h) than `generation`. The caller owns it.
+    GLuint takeTexture(unsigned generation, bool wait);
+    // Whether a decoding thread made a texture that is not taken yet (once isDone()).
+    bool hasTexture() const;
+    // Its texture is no longer wanted: the texture to delete now (made for `generation`), or 0, the thread
+    // that is still making one then deleting it itself.
+    GLuint abandon(unsigned generation);
 
 private:
     friend class ImageDecoder;
     void decode();
+    // Marks it done, with the texture made of it (its pixels then let go) and counted in `generation`, or
+    // none.
+    void finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation);
 
     std::vector<unsigned char> m_vBytes;
     std::string m_strName;
@@ -46,6 +69,11 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_doneSignal;
     bool m_bDone = false;
+    GLuint m_uTexture = 0; // under m_mutex from here on
+    unsigned m_uTextureGeneration = 0;
+    std::unique_ptr<CommandFence> m_pFence; // after the texture's making
+    bool m_bAbandoned = false;
+    bool m_bLeadReleased = false; // its pixels went with the upload
 };
 
 class ImageDecoder {
@@ -62,11 +90,31 @@ public:
     void start();
     // The pixels of started decodings that are still alive.
     std::size_t getLiveBytes() const;
+    // Whether the pictures' textures are made off the main thread (off by default). The uploading thread makes
+    // itself a context sharing its objects with the main one once prepareUploads has named it (the context
+    // current there); the director asks in the first scene's second frame, so that the launch's pictures are
+    // not held up. Where the driver cannot make one, the main thread uploads as before. stopUploads
+    // (releaseGLResources calls it, as the current context goes) has the thread let its context go; a later
+    // context's frames name it anew.
+    void setSharedUploads(bool on);
+    void prepareUploads();
+    void stopUploads();
+    // Whether the uploading thread has its context for the GL generation now.
+    bool isUploading() const;
+    // Hands a texture the uploading thread made back to it to delete, in its context; false, the caller then
+    // deleting it, when it has no context for the GL generation now. The driver frees a texture's storage
+    // with the last reference to it, and the main context's kept batches (see DriverBatches) hold references
+    // to what it drew lately: the names go over in the frame after, once those batches have let go (the
+    // director calls handOverDeletedTextures once a frame, after their release), so that the storage is
+    // freed on that thread rather than in a frame.
+    bool deleteTexture(GLuint texture);
+    void handOverDeletedTextures();
 
 private:
     friend class DecodeJob;
     ImageDecoder() = default;
     void work();
+    void upload();
     // Takes the job out of the queue, counted as started; false when a worker has it already.
     bool take(DecodeJob* job);
     void release(std::size_t bytes);
@@ -76,6 +124,23 @@ private:
     std::deque<std::shared_ptr<DecodeJob>> m_queue;
     std::size_t m_uLiveBytes = 0;
     bool m_bStarted = false; // the workers start once and are never joined: the decoder lives on
+    // The context the uploading thread's own shares with; a new round has it make its own (or let it go)
+    // before its next picture.
+    SharedContext::Source m_shareSource;
+    unsigned m_uUploadRound = 0;
+    unsigned m_uUploadGeneration = 0;
+    bool m_bUploaderStarted = false;
+    bool m_bUploaderReady = false; // its context made and current
+    unsigned m_nContextsBeingMade = 0;
+    std::condition_variable m_madeSignal;
+    std::condition_variable m_uploadWake;
+    std::deque<std::shared_ptr<DecodeJob>> m_uploads; // decoded, for the uploading thread
+    std::vector<GLuint> m_vTexturesToDelete;
+    // The main thread's own.
+    std::vector<GLuint> m_vDeletedThisFrame;
+    std::vector<GLuint> m_vDeletedLastFrame;
+    bool m_bUploadsWanted = false;
+    unsigned m_uShareGeneration = 0; // of the context named last, 0 for none
 };
 
 } // namespace ve

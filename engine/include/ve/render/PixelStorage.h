@@ -11,6 +11,9 @@ namespace ve {
 
 void* allocatePixelStorage(std::size_t bytes);
 void freePixelStorage(void* storage, std::size_t bytes);
+// Gives the whole huge pages within the first `bytes` of a storage of `allocated` bytes back to the system:
+// a large picture's rows that are uploaded and read no more. A small picture shares its pages with the heap.
+void discardPixelStorage(void* storage, std::size_t allocated, std::size_t bytes);
 
 // The bytes of one picture, left as they are when made. Not a vector with an allocator that skips the zeroing:
 // that one still touches every byte twice through calls an unoptimised build keeps, which was most of a
@@ -54,6 +57,14 @@ public:
 
     // Leaves the first `size` bytes (no more than there are) as the picture; the storage stays as it was made.
     void shrink(std::size_t size) { m_uSize = std::min(size, m_uSize); }
+
+    // The first `bytes` are read no more: where the picture has pages of its own, those under them go back to
+    // the system now rather than when it is freed, and read as zeros.
+    void discardFront(std::size_t bytes)
+    {
+        if (m_pData)
+            discardPixelStorage(m_pData, m_uAllocated, std::min(bytes, m_uSize));
+    }
 
     std::uint8_t* data() { return m_pData; }
     const std::uint8_t* data() const { return m_pData; }

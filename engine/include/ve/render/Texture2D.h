@@ -6,7 +6,8 @@
 // its size is known at once and its GL texture is made on the main thread when the pixels are uploaded, by
 // the texture cache between frames, a large picture in strips of rows over several frames, or by getName,
 // which waits for the decoding and uploads what is left when it must draw now: a picture never draws
-// half-filled.
+// half-filled. Where the decoder's uploading thread makes the textures, the main thread takes each over,
+// whole, the same way.
 #include "ve/base/Ref.h"
 #include "ve/math/Size.h"
 #include "ve/render/GL.h"
@@ -52,6 +53,10 @@ public:
     // Uploads the next whole rows of a finished decoding, about `budgetBytes` of pixels and at least one row;
     // the bytes uploaded, 0 while the decoding runs on.
     std::size_t uploadPart(std::size_t budgetBytes);
+    // Takes over, whole, the texture the decoder's uploading thread made of the finished decoding, once the driver has
+    // made it (with `wait`, waiting for that); false when the decoding or the making runs on, or no texture
+    // was made of it (its pixels are then uploaded here).
+    bool takeMadeTexture(bool wait = false);
     int getPixelsWide() const { return m_nPixelsWide; }
     int getPixelsHigh() const { return m_nPixelsHigh; }
     Size getContentSize() const { return {static_cast<float>(m_nPixelsWide), static_cast<float>(m_nPixelsHigh)}; }
@@ -80,6 +85,7 @@ private:
     int m_nPixelsHigh = 0;
     bool m_bPremultipliedAlpha = true;
     bool m_bLinearFiltered = true;
+    bool m_bMadeByDecoder = false; // by the decoder's uploading thread, which deletes it too
     std::string m_strPath;
 };
 

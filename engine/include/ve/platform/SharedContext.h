@@ -1,0 +1,58 @@
+#pragma once
+// A GL context that shares its objects (textures above all) with the context current where it was made, for
+// another thread to make current without a surface: the decoding threads make their pictures' textures in
+// such contexts, so that the driver's work for a new texture (making and clearing its storage, copying the
+// pixels in) is not the frame's.
+#include <memory>
+
+namespace ve {
+
+class SharedContext {
+public:
+    // The context to share with: the display and context current on the calling thread (nulls for none).
+    struct Source {
+        void* display = nullptr; // EGLDisplay
+        void* context = nullptr; // EGLContext
+        bool operator==(const Source&) const = default;
+    };
+    static Source current();
+    // A context sharing the source's objects, which may be current on another thread (made on any thread,
+    // for instance the one that is to use it). Null when the driver cannot make one without a surface.
+    static std::unique_ptr<SharedContext> create(const Source& source);
+    // Call on the thread that is to use it.
+    bool makeCurrent();
+    // Leaves the calling thread with no context.
+    void release();
+    // Call where it is current on no other thread.
+    ~SharedContext();
+    SharedContext(const SharedContext&) = delete;
+    SharedContext& operator=(const SharedContext&) = delete;
+
+private:
+    SharedContext() = default;
+
+    void* m_pDisplay = nullptr; // EGLDisplay
+    void* m_pContext = nullptr; // EGLContext
+};
+
+// A point in the commands of the calling thread's context that another thread can wait for: what a shared
+// context made is the main context's to draw once its fence has passed.
+class CommandFence {
+public:
+    // After the commands issued so far, which are flushed; null where the driver has no fences, the commands
+    // then finished here.
+    static std::unique_ptr<CommandFence> insert();
+    // Whether the commands before it are done; with `wait`, once they are.
+    bool hasPassed(bool wait);
+    ~CommandFence();
+    CommandFence(const CommandFence&) = delete;
+    CommandFence& operator=(const CommandFence&) = delete;
+
+private:
+    CommandFence() = default;
+
+    void* m_pDisplay = nullptr; // EGLDisplay
+    void* m_pSync = nullptr;    // EGLSyncKHR
+};
+
+} // namespace ve
