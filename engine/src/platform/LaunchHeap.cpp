@@ -1,21 +1,23 @@
-#include "ve/base/LaunchHeap.h"
+#include "ve/platform/LaunchHeap.h"
 
-#if defined(__linux__) && defined(__GLIBC__)
-#include <sys/mman.h>
+#include "ve/platform/FreeMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdlib> // says which C library this is
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 namespace ve {
 
 namespace {
-#if defined(__linux__) && defined(__GLIBC__)
-// The room in huge pages while the launch lasts.
+// Whether the launch raised the heap's thresholds, and the room in huge pages while it lasts.
+bool g_bOpen = false;
 void* g_pRoom = nullptr;
 std::size_t g_uRoomBytes = 0;
-#endif
 } // namespace
 
 void prepareLaunchHeap()
@@ -26,10 +28,12 @@ void prepareLaunchHeap()
     constexpr std::size_t kRoom = 20u << 20;
     // glibc gives a block above its threshold a mapping of its own and, once such a block is freed, raises the
     // threshold to its size and the heap's trimming threshold to twice that. Freeing one of 24 MB does now what
-    // the game's first large free would do later: the launch's large blocks come from the heap, and the room
-    // below stays in the heap when freed.
+    // the game's first large free would do later, so that the room below comes from the heap and stays there
+    // when freed. (The host then maps blocks of 4 MB and more apart, mapLargeBlocksApart: the menu's background
+    // is not in the room, the sheet, the framebuffer and the driver's own blocks are.)
     void* volatile first = std::malloc(kRoom + kRoom / 5);
     std::free(first);
+    g_bOpen = true;
     void* room = std::malloc(kRoom);
     if (!room)
         return;
@@ -46,13 +50,22 @@ void prepareLaunchHeap()
 
 void endLaunchHeap()
 {
+    if (!g_bOpen)
+        return;
 #if defined(__linux__) && defined(__GLIBC__)
     // What the launch wrote stays in its huge pages until freed and trimmed; what is written from now on comes in
     // small pages again, so that a few small blocks left there later do not each hold 2 MB.
     if (g_pRoom)
         madvise(g_pRoom, g_uRoomBytes, MADV_NOHUGEPAGE);
-    g_pRoom = nullptr;
+    // The heap's free top is given back at once again, as before the launch raised the threshold (to glibc's
+    // default, 128 KB): up to 48 MB of it would otherwise stay resident until the next trim.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
+    g_bOpen = false;
+    g_pRoom = nullptr;
+    // The launch's free blocks in the room are handed back now, splitting its huge pages, rather than once the
+    // first scene has gone.
+    returnFreeMemory();
 }
 
 } // namespace ve
