@@ -24,14 +24,15 @@ void prepareLaunchHeap()
 {
 #if defined(__linux__) && defined(__GLIBC__)
     constexpr std::size_t kHugePage = 2u << 20;
-    // The menu's textures (8.9 MB), the headless framebuffer (4 MB) and the compiler's memory fit.
-    constexpr std::size_t kRoom = 20u << 20;
+    // The menu's sheet, the headless framebuffer (4 MB) and the driver's and its compiler's blocks fit: with 20 MB a
+    // launch took 1,600 page faults more, with 30 MB about 200 fewer.
+    constexpr std::size_t kRoom = 26u << 20;
     // glibc gives a block above its threshold a mapping of its own and, once such a block is freed, raises the
-    // threshold to its size and the heap's trimming threshold to twice that. Freeing one of 24 MB does now what
-    // the game's first large free would do later, so that the room below comes from the heap and stays there
-    // when freed. (The host then maps blocks of 4 MB and more apart, mapLargeBlocksApart: the menu's background
-    // is not in the room, the sheet, the framebuffer and the driver's own blocks are.)
-    void* volatile first = std::malloc(kRoom + kRoom / 5);
+    // threshold to its size (for blocks of up to 32 MB) and the heap's trimming threshold to twice that. Freeing
+    // one of 31 MB does now what the game's first large free would do later, so that the room below comes from the
+    // heap and stays there when freed. (The host then maps blocks of 4 MB and more apart, mapLargeBlocksApart: the
+    // menu's background is not in the room; the sheet, the framebuffer and the driver's own blocks are.)
+    void* volatile first = std::malloc(31u << 20);
     std::free(first);
     g_bOpen = true;
     void* room = std::malloc(kRoom);
@@ -58,7 +59,7 @@ void endLaunchHeap()
     if (g_pRoom)
         madvise(g_pRoom, g_uRoomBytes, MADV_NOHUGEPAGE);
     // The heap's free top is given back at once again, as before the launch raised the threshold (to glibc's
-    // default, 128 KB): up to 48 MB of it would otherwise stay resident until the next trim.
+    // default, 128 KB): up to 62 MB of it would otherwise stay resident until the next trim.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
     g_bOpen = false;
