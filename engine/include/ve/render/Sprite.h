@@ -120,7 +120,9 @@ private:
     void updateQuad();
     void addQuad(Renderer& renderer, const AffineTransform& transform);
 
-    // Drawing reads these every frame; they come first and, after the node's, fill one cache line.
+    SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
+    // Drawing reads these every frame: after the node's cold fields and the frame above, they fill the fourth
+    // cache line of the sprite's slot, so that a frame reads three lines of a sprite (the first two and this).
     Texture2D* m_pTexture = nullptr; // retained
     GLProgram* m_pProgram = nullptr; // retained
     BlendFunc m_blendFunc;
@@ -129,7 +131,6 @@ private:
     bool m_bRectRotated = false;
     bool m_bDirty = true;
 
-    SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
     std::string m_strPictureName;
     Rect m_rcRect;
     Vec2 m_ptUnflippedOffsetFromCenter;
