@@ -1,7 +1,7 @@
 #include "DesktopHost.h"
 
-#include "ve/base/LaunchHeap.h"
 #include "ve/platform/Application.h"
+#include "ve/platform/LaunchHeap.h"
 
 int main(int argc, char** argv)
 {

@@ -166,10 +166,15 @@ std::size_t Renderer::cullLastQuads(std::size_t count, Bounds& bounds)
 
 // Collecting -----------------------------------------------------------------------------------------------
 
+void Renderer::dropCommandWhileRendering()
+{
+    VE_LOGE(kTag, "a command added while the commands run is dropped");
+}
+
 void Renderer::addCommand(const QuadCommand& command)
 {
     if (m_bRendering) {
-        VE_LOGE(kTag, "a command added while the commands run is dropped");
+        dropCommandWhileRendering();
         return;
     }
     if (!command.quads || command.quadCount == 0)
@@ -196,59 +201,7 @@ void Renderer::addCommand(const QuadCommand& command)
               command.textureWide, command.textureHigh});
 }
 
-GLProgram* Renderer::programFor(GLProgram* program, GLuint texture) const
-{
-    if (program)
-        return program;
-    return getProgram(texture ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
-}
-
-void Renderer::addCommand(const SpriteQuadCommand& command)
-{
-    if (m_bRendering) {
-        VE_LOGE(kTag, "a command added while the commands run is dropped");
-        return;
-    }
-    // Each corner as AffineTransform::apply places it, the products shared between corners.
-    const AffineTransform& t = *command.modelView;
-    const SpriteQuad& q = *command.quad;
-    const float ax0 = t.a * q.x0, ax1 = t.a * q.x1, cy0 = t.c * q.y0, cy1 = t.c * q.y1;
-    const float bx0 = t.b * q.x0, bx1 = t.b * q.x1, dy0 = t.d * q.y0, dy1 = t.d * q.y1;
-    const Vec2 placed[4] = {{ax0 + cy0 + t.tx, bx0 + dy0 + t.ty},
-                            {ax1 + cy0 + t.tx, bx1 + dy0 + t.ty},
-                            {ax0 + cy1 + t.tx, bx0 + dy1 + t.ty},
-                            {ax1 + cy1 + t.tx, bx1 + dy1 + t.ty}};
-    const QuadBox box{std::min(std::min(placed[0].x, placed[1].x), std::min(placed[2].x, placed[3].x)),
-                      std::min(std::min(placed[0].y, placed[1].y), std::min(placed[2].y, placed[3].y)),
-                      std::max(std::max(placed[0].x, placed[1].x), std::max(placed[2].x, placed[3].x)),
-                      std::max(std::max(placed[0].y, placed[1].y), std::max(placed[2].y, placed[3].y))};
-    const Cull& cull = m_vCulls.back();
-    if (cull.on && outside(box, cull.rect)) {
-        ++m_stats.culledQuads;
-        return;
-    }
-    q.write(appendVertices(4), placed, command.rotated);
-    GLProgram* program = programFor(command.program, command.textureId);
-    std::size_t first = m_nVertices / 4 - 1;
-    // keepPlacedQuad's common case, with the box in hand: the quad follows the one before it in the same batch.
-    std::vector<Entry>& queue = currentQueue();
-    if (cull.on && !queue.empty()) {
-        Entry& last = queue.back();
-        if (last.first + last.count == first && last.drawsLike(command.textureId, program, command.blendFunc) &&
-            !last.bounds.empty && (last.textureWide != 0 || command.textureWide == 0)) {
-            ++last.count;
-            last.bounds.minX = std::min(last.bounds.minX, box.x0);
-            last.bounds.minY = std::min(last.bounds.minY, box.y0);
-            last.bounds.maxX = std::max(last.bounds.maxX, box.x1);
-            last.bounds.maxY = std::max(last.bounds.maxY, box.y1);
-            return;
-        }
-    }
-    keepPlacedQuad(command.textureId, program, command.blendFunc, command.textureWide, command.textureHigh);
-}
-
-void Renderer::keepPlacedQuad(GLuint texture, GLProgram* program, const BlendFunc& blend, int textureWide,
-                              int textureHigh)
+void Renderer::keepPlacedQuad(GLuint texture, GLProgram* program, BlendFunc blend, int textureWide, int textureHigh)
 {
     std::size_t first = m_nVertices / 4 - 1;
     // The same test as cullLastQuads, on this one quad.
@@ -316,7 +269,7 @@ bool Renderer::joinEarlierBatch(const Entry& quads)
 void Renderer::addCommand(CustomCommand command)
 {
     if (m_bRendering) {
-        VE_LOGE(kTag, "a command added while the commands run is dropped");
+        dropCommandWhileRendering();
         return;
     }
     if (!command.func)
@@ -372,15 +325,6 @@ void Renderer::reserveVertices(std::size_t capacity)
     std::copy_n(m_pVertices.get(), m_nVertices, grown.get());
     m_pVertices = std::move(grown);
     m_nVertexCapacity = capacity;
-}
-
-V2F_C4B_T2F* Renderer::appendVertices(std::size_t count)
-{
-    if (m_nVertices + count > m_nVertexCapacity)
-        reserveVertices(std::max(m_nVertexCapacity * 2, m_nVertices + count));
-    V2F_C4B_T2F* out = m_pVertices.get() + m_nVertices;
-    m_nVertices += count;
-    return out;
 }
 
 // Running --------------------------------------------------------------------------------------------------

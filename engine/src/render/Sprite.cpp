@@ -368,7 +368,7 @@ void Sprite::onDisplayedColorChanged()
     m_bDirty = true;
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
+inline void Sprite::addQuad(Renderer& renderer, const AffineTransform& transform)
 {
     GLuint name = m_pTexture ? m_pTexture->getName() : 0;
     if (!name)
@@ -381,6 +381,23 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
         command.textureHigh = m_pTexture->getPixelsHigh();
     }
     renderer.addCommand(command);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform)
+{
+    addQuad(renderer, transform);
+}
+
+void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty)
+{
+    if (hasChildren()) {
+        Node::visit(renderer, parentTransform, parentDirty);
+        return;
+    }
+    if (!isVisible())
+        return;
+    updateModelView(parentTransform, parentDirty);
+    addQuad(renderer, getModelViewTransform());
 }
 
 } // namespace ve

@@ -253,7 +253,7 @@ void Node::setVisible(bool visible)
     if (visible == m_bVisible)
         return;
     if (visible)
-        m_bTransformUpdated = true;
+        m_nTransformFlags |= kTransformUpdated;
     m_bVisible = visible;
     ++g_treeRevision;
 }
@@ -266,21 +266,6 @@ bool Node::drawsBefore(const Node* a, const Node* b)
 }
 
 // Geometry ---------------------------------------------------------------------------------------------
-
-void Node::markTransformDirty()
-{
-    m_bTransformDirty = true;
-    m_bTransformSetDirectly = false;
-    m_bTransformUpdated = true;
-}
-
-void Node::setPosition(const Vec2& position)
-{
-    if (m_ptPosition == position)
-        return;
-    m_ptPosition = position;
-    markTransformDirty();
-}
 
 void Node::getPosition(float* x, float* y) const
 {
@@ -319,14 +304,6 @@ void Node::setContentSize(const Size& size)
     markTransformDirty();
 }
 
-void Node::setRotation(float degrees)
-{
-    if (m_fRotation == degrees)
-        return;
-    m_fRotation = degrees;
-    markTransformDirty();
-}
-
 void Node::setScale(float scale)
 {
     setScale(scale, scale);
@@ -361,15 +338,13 @@ void Node::computeNodeToParentTransform() const
     t.tx = m_ptPosition.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = m_ptPosition.y - (t.b * anchor.x + t.d * anchor.y);
     m_transform = t;
-    m_bTransformDirty = false;
+    m_nTransformFlags &= static_cast<std::uint8_t>(~kTransformDirty);
 }
 
 void Node::setNodeToParentTransform(const AffineTransform& transform)
 {
     m_transform = transform;
-    m_bTransformDirty = false;
-    m_bTransformSetDirectly = true;
-    m_bTransformUpdated = true;
+    m_nTransformFlags = kTransformSetDirectly | kTransformUpdated;
 }
 
 AffineTransform Node::getParentToNodeTransform() const
@@ -628,11 +603,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, boo
 {
     if (!m_bVisible)
         return;
-    bool dirty = parentDirty || m_bTransformUpdated;
-    if (dirty) {
-        m_modelView = parentTransform.concat(getNodeToParentTransform());
-        m_bTransformUpdated = false;
-    }
+    bool dirty = updateModelView(parentTransform, parentDirty);
     // Most nodes of a busy scene are leaves (sprites): they only draw.
     if (m_vChildren.empty())
         draw(renderer, m_modelView);
@@ -670,7 +641,7 @@ void Node::visitChild(Renderer& renderer, std::size_t i, bool dirty)
 void Node::visit(const AffineTransform& parentTransform)
 {
     visit(*Director::getInstance()->getRenderer(), parentTransform, true);
-    m_bTransformUpdated = true;
+    m_nTransformFlags |= kTransformUpdated;
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

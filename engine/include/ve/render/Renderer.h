@@ -24,6 +24,7 @@
 #include "ve/render/GLProgram.h"
 #include "ve/render/RenderCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -75,6 +76,7 @@ public:
 
     // Collecting --------------------------------------------------------------------------------------
     void addCommand(const QuadCommand& command);
+    // Inline (below): a sprite's visit places its quad in the same function.
     void addCommand(const SpriteQuadCommand& command);
     void addCommand(CustomCommand command);
     void pushGroup();
@@ -149,8 +151,17 @@ private:
 
     std::vector<Entry>& currentQueue() { return m_vQueues[m_vOpenGroups.back()]; }
     void forgetCommands();
+    // Logs that a command came while the commands run; it is dropped.
+    static void dropCommandWhileRendering();
     // Room for `count` more vertices at the end of the frame's, left as they are for the caller to fill.
-    V2F_C4B_T2F* appendVertices(std::size_t count);
+    V2F_C4B_T2F* appendVertices(std::size_t count)
+    {
+        if (m_nVertices + count > m_nVertexCapacity)
+            reserveVertices(std::max(m_nVertexCapacity * 2, m_nVertices + count));
+        V2F_C4B_T2F* out = m_pVertices.get() + m_nVertices;
+        m_nVertices += count;
+        return out;
+    }
     void reserveVertices(std::size_t capacity);
     // Drops the quads of the last `count` in the frame's vertices that the cull rectangle leaves out; how many remain,
     // and where they lie.
@@ -159,11 +170,16 @@ private:
     // reaches where they lie; false when there is none.
     bool joinEarlierBatch(const Entry& quads);
     // The command's program, or the built-in one that suits it.
-    GLProgram* programFor(GLProgram* program, GLuint texture) const;
+    GLProgram* programFor(GLProgram* program, GLuint texture) const
+    {
+        if (program)
+            return program;
+        return getProgram(texture ? GLProgram::Type::PositionTextureColor : GLProgram::Type::PositionColor);
+    }
     // The quad just placed at the end of the frame's vertices (a sprite's, or any command of one quad with its
     // model-view transform): culled there, and joined to the batch before it in place when that has its texture,
     // program and blend.
-    void keepPlacedQuad(GLuint texture, GLProgram* program, const BlendFunc& blend, int textureWide, int textureHigh);
+    void keepPlacedQuad(GLuint texture, GLProgram* program, BlendFunc blend, int textureWide, int textureHigh);
     // Puts `quads`, culled already, at the end of the open queue, with an earlier batch where it can.
     void addBatch(const Entry& quads);
     bool prepareGL();
@@ -209,5 +225,55 @@ private:
     GLuint m_uBoundTexture = 0;
     BlendFunc m_boundBlend;
 };
+
+[[gnu::always_inline]] inline void Renderer::addCommand(const SpriteQuadCommand& command)
+{
+    if (m_bRendering) {
+        dropCommandWhileRendering();
+        return;
+    }
+    // Each corner as AffineTransform::apply places it, the products shared between corners.
+    const AffineTransform& t = *command.modelView;
+    const SpriteQuad& q = *command.quad;
+    const float ax0 = t.a * q.x0, ax1 = t.a * q.x1, cy0 = t.c * q.y0, cy1 = t.c * q.y1;
+    const float bx0 = t.b * q.x0, bx1 = t.b * q.x1, dy0 = t.d * q.y0, dy1 = t.d * q.y1;
+    const Vec2 placed[4] = {{ax0 + cy0 + t.tx, bx0 + dy0 + t.ty},
+                            {ax1 + cy0 + t.tx, bx1 + dy0 + t.ty},
+                            {ax0 + cy1 + t.tx, bx0 + dy1 + t.ty},
+                            {ax1 + cy1 + t.tx, bx1 + dy1 + t.ty}};
+    const Cull& cull = m_vCulls.back();
+    Bounds box;
+    if (cull.on) {
+        box.minX = std::min(std::min(placed[0].x, placed[1].x), std::min(placed[2].x, placed[3].x));
+        box.minY = std::min(std::min(placed[0].y, placed[1].y), std::min(placed[2].y, placed[3].y));
+        box.maxX = std::max(std::max(placed[0].x, placed[1].x), std::max(placed[2].x, placed[3].x));
+        box.maxY = std::max(std::max(placed[0].y, placed[1].y), std::max(placed[2].y, placed[3].y));
+        // Wholly outside the rectangle; touching its edge keeps the quad.
+        const Rect& r = cull.rect;
+        if (box.maxX < r.origin.x || box.minX > r.origin.x + r.size.width || box.maxY < r.origin.y ||
+            box.minY > r.origin.y + r.size.height) {
+            ++m_stats.culledQuads;
+            return;
+        }
+    }
+    q.write(appendVertices(4), placed, command.rotated);
+    GLProgram* program = programFor(command.program, command.textureId);
+    // keepPlacedQuad's common case, with the box in hand: the quad follows the one before it in the same batch.
+    std::vector<Entry>& queue = currentQueue();
+    if (cull.on && !queue.empty()) {
+        Entry& last = queue.back();
+        if (last.first + last.count == m_nVertices / 4 - 1 &&
+            last.drawsLike(command.textureId, program, command.blendFunc) && !last.bounds.empty &&
+            (last.textureWide != 0 || command.textureWide == 0)) {
+            ++last.count;
+            last.bounds.minX = std::min(last.bounds.minX, box.minX);
+            last.bounds.minY = std::min(last.bounds.minY, box.minY);
+            last.bounds.maxX = std::max(last.bounds.maxX, box.maxX);
+            last.bounds.maxY = std::max(last.bounds.maxY, box.maxY);
+            return;
+        }
+    }
+    keepPlacedQuad(command.textureId, program, command.blendFunc, command.textureWide, command.textureHigh);
+}
 
 } // namespace ve

@@ -99,8 +99,13 @@ public:
     // This sprite and every sprite below it, through nodes of any kind.
     void setDirtyRecursively(bool dirty);
 
-    // Hands the quad to the renderer, which places its corners by the transform as it takes them.
-    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    // Hands the quad to the renderer, which places its corners by the transform as it takes them. Final: a
+    // sprite without children draws straight from its visit.
+    void draw(Renderer& renderer, const AffineTransform& transform) final;
+    // A sprite without children, the most common node of a busy scene, is visited, drawn and placed into the
+    // renderer's vertices in one function.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform, bool parentDirty) override;
+    using Node::visit;
     // The picture file or frame name shown ("" for none).
     std::string getContentDescription() const override { return m_strPictureName; }
 
@@ -113,8 +118,11 @@ private:
     void setTextureInternal(Texture2D* texture);
     void setFrameInternal(SpriteFrame* frame);
     void updateQuad();
+    void addQuad(Renderer& renderer, const AffineTransform& transform);
 
-    // Drawing reads these every frame; they come first and, after the node's, fill one cache line.
+    SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
+    // Drawing reads these every frame: after the node's cold fields and the frame above, they fill the fourth
+    // cache line of the sprite's slot, so that a frame reads three lines of a sprite (the first two and this).
     Texture2D* m_pTexture = nullptr; // retained
     GLProgram* m_pProgram = nullptr; // retained
     BlendFunc m_blendFunc;
@@ -123,7 +131,6 @@ private:
     bool m_bRectRotated = false;
     bool m_bDirty = true;
 
-    SpriteFrame* m_pSpriteFrame = nullptr; // retained: the last frame shown
     std::string m_strPictureName;
     Rect m_rcRect;
     Vec2 m_ptUnflippedOffsetFromCenter;

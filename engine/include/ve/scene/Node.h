@@ -64,10 +64,18 @@ public:
 
     // Geometry -------------------------------------------------------------------------------------
     // The position accessors are virtual so that a node whose place belongs to something else (a physics
-    // body) can answer and take them itself; the node's own transform uses its stored position.
+    // body) can answer and take them itself; the node's own transform uses its stored position. The two
+    // setters each store the position themselves (moving many nodes is a frame's busiest loop), so such a
+    // node overrides both.
     virtual const Vec2& getPosition() const { return m_ptPosition; }
-    virtual void setPosition(const Vec2& position);
-    virtual void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    virtual void setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+    virtual void setPosition(float x, float y)
+    {
+        if (m_ptPosition.x == x && m_ptPosition.y == y)
+            return;
+        m_ptPosition = {x, y};
+        markTransformDirty();
+    }
     // Both coordinates through the pointers; nothing unless both are given.
     virtual void getPosition(float* x, float* y) const;
     virtual float getPositionX() const { return m_ptPosition.x; }
@@ -89,7 +97,13 @@ public:
     virtual void setContentSize(const Size& size);
     // Degrees; positive turns clockwise on screen.
     virtual float getRotation() const { return m_fRotation; }
-    virtual void setRotation(float degrees);
+    virtual void setRotation(float degrees)
+    {
+        if (m_fRotation == degrees)
+            return;
+        m_fRotation = degrees;
+        markTransformDirty();
+    }
     float getScale() const { return m_fScaleX; }
     float getScaleX() const { return m_fScaleX; }
     float getScaleY() const { return m_fScaleY; }
@@ -105,7 +119,7 @@ public:
     Rect getBoundingBox() const;
     const AffineTransform& getNodeToParentTransform() const
     {
-        if (m_bTransformDirty && !m_bTransformSetDirectly)
+        if ((m_nTransformFlags & (kTransformDirty | kTransformSetDirectly)) == kTransformDirty)
             computeNodeToParentTransform();
         return m_transform;
     }
@@ -230,7 +244,18 @@ protected:
     Node();
     // Called when colour or opacity changed, so that drawing nodes can refresh vertex colours.
     virtual void onDisplayedColorChanged() {}
-    void markTransformDirty();
+    void markTransformDirty() { m_nTransformFlags = kTransformDirty | kTransformUpdated; }
+    bool hasChildren() const { return !m_vChildren.empty(); }
+    // The first step of a visit of a visible node: its model-view brought up to date; whether it changed.
+    bool updateModelView(const AffineTransform& parentTransform, bool parentDirty)
+    {
+        bool dirty = parentDirty || (m_nTransformFlags & kTransformUpdated);
+        if (dirty) {
+            m_modelView = parentTransform.concat(getNodeToParentTransform());
+            m_nTransformFlags &= static_cast<std::uint8_t>(~kTransformUpdated);
+        }
+        return dirty;
+    }
     template <class F> static std::string methodKey(F method)
     {
         std::string key = "method:";
@@ -284,10 +309,11 @@ private:
     Size m_szContentSize;
     bool m_bVisible = true;
     bool m_bIgnoreAnchorPointForPosition = false;
-    mutable bool m_bTransformDirty = true;
-    bool m_bTransformSetDirectly = false;
-    bool m_bTransformUpdated = true;
     bool m_bReorderChildDirty = false;
+    // One byte, so that a geometry setter marks the transform with one store: the local transform is to be
+    // computed again, was set directly (and is kept), and the model-view is to be computed again.
+    enum : std::uint8_t { kTransformDirty = 1, kTransformSetDirectly = 2, kTransformUpdated = 4 };
+    mutable std::uint8_t m_nTransformFlags = kTransformDirty | kTransformUpdated;
     mutable AffineTransform m_transform;
     AffineTransform m_modelView;
     Vector<Node> m_vChildren;

@@ -7,6 +7,7 @@
 namespace ve {
 
 void prepareLaunchHeap();
+// From here on the room's memory comes in small pages again.
 void endLaunchHeap();
 
 } // namespace ve
