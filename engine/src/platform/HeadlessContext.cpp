@@ -1,5 +1,7 @@
 #include "ve/platform/HeadlessContext.h"
 
+#include "ExtensionList.h"
+
 #include "ve/base/Log.h"
 #include "ve/render/GL.h"
 
@@ -14,17 +16,6 @@ namespace ve {
 namespace {
 
 constexpr const char* kTag = "headless";
-
-bool hasExtension(const char* list, const char* name)
-{
-    if (!list)
-        return false;
-    std::size_t length = std::strlen(name);
-    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + length, name))
-        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0'))
-            return true;
-    return false;
-}
 
 EGLDisplay display(void* p)
 {

@@ -1,26 +1,15 @@
 #include "ve/platform/SharedContext.h"
 
+#include "ExtensionList.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <GLES2/gl2.h>
 
-#include <cstring>
-
 namespace ve {
 
 namespace {
-
-bool hasExtension(const char* list, const char* name)
-{
-    if (!list)
-        return false;
-    std::size_t length = std::strlen(name);
-    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + length, name))
-        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0'))
-            return true;
-    return false;
-}
 
 struct FenceCalls {
     PFNEGLCREATESYNCKHRPROC create = nullptr;

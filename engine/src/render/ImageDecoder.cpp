@@ -2,6 +2,7 @@
 
 #include "ve/platform/FreeMemory.h"
 #include "ve/platform/SharedContext.h"
+#include "ve/render/Texture2D.h"
 
 #include <algorithm>
 #include <thread>
@@ -24,7 +25,7 @@ constexpr int kWorkerNiceness = 10;
 // strip at most.
 constexpr std::size_t kStripBytes = 1u << 20;
 
-// The picture as a texture of the calling thread's context, its drawing state that of Texture2D's, and the
+// The picture as a texture of the calling thread's context, with a texture's drawing state, and the
 // fence the main context waits for before it draws it. 0 when the driver refuses: the main thread then
 // uploads the pixels itself and logs why.
 GLuint makeTexture(const Image& image, std::unique_ptr<CommandFence>& fence)
@@ -32,14 +33,7 @@ GLuint makeTexture(const Image& image, std::unique_ptr<CommandFence>& fence)
     while (glGetError() != GL_NO_ERROR)
         continue;
     const int wide = image.getWidth(), high = image.getHeight();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint name = Texture2D::generateName();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
     const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));

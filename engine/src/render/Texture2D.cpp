@@ -27,11 +27,8 @@ bool checkContextAndSize(int pixelsWide, int pixelsHigh)
 }
 } // namespace
 
-GLuint Texture2D::upload(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh)
+GLuint Texture2D::generateName()
 {
-    // Only the errors of this upload count.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
-        continue;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -40,6 +37,15 @@ GLuint Texture2D::upload(const std::uint8_t* rgba, int pixelsWide, int pixelsHig
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
+GLuint Texture2D::upload(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh)
+{
+    // Only the errors of this upload count.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
+        continue;
+    GLuint name = generateName();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (GLenum error = glGetError(); error != GL_NO_ERROR || name == 0) {
         VE_LOGE(kTag, "the driver refused a %d x %d texture (GL error 0x%x)", pixelsWide, pixelsHigh, error);

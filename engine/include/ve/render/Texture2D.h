@@ -30,6 +30,9 @@ public:
     static Texture2D* createWithData(const std::uint8_t* rgba, int pixelsWide, int pixelsHigh,
                                      bool premultipliedAlpha = true);
     static Texture2D* createWithImage(const Image& image);
+    // A new texture name of the calling thread's context with a texture's drawing state (linear, clamped) and
+    // unpacking by bytes, bound; its storage is the caller's to make.
+    static GLuint generateName();
     // A texture of the picture a background decoding is making; null, with one log line, without a current
     // GL context.
     static Texture2D* createDecoding(int pixelsWide, int pixelsHigh, std::shared_ptr<DecodeJob> job);
