@@ -76,6 +76,17 @@ std::vector<unsigned char> writePng(std::uint32_t width, const std::vector<unsig
     return png;
 }
 
+// Two rows of a 2-pixel RGBA picture (9 bytes a row with its filter byte) with the second row filtered by the row
+// above (PNG's "up", type 2).
+std::vector<unsigned char> upFilteredSecondRow(const std::vector<unsigned char>& rows)
+{
+    std::vector<unsigned char> filtered = rows;
+    filtered[9] = 2;
+    for (std::size_t i = 10; i < rows.size(); ++i)
+        filtered[i] = static_cast<unsigned char>(rows[i] - rows[i - 9]);
+    return filtered;
+}
+
 } // namespace
 
 TEST(Image, DecodesPngIntoPremultipliedRgba)
@@ -94,10 +105,7 @@ TEST(Image, UnfilteredPicturesDecodeAsAnyOtherAndDamageIsStillFound)
 {
     // kPixels' two rows, unfiltered; then the second row filtered by the row above (PNG's "up", type 2).
     const std::vector<unsigned char> rows = {0, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 0, 255, 0, 255, 255, 255, 255};
-    std::vector<unsigned char> upFiltered = rows;
-    upFiltered[9] = 2;
-    for (std::size_t i = 10; i < rows.size(); ++i)
-        upFiltered[i] = static_cast<unsigned char>(rows[i] - rows[i - 9]);
+    const std::vector<unsigned char> upFiltered = upFilteredSecondRow(rows);
     // The first data chunk follows the signature and the header chunk. A changed byte of it either keeps its CRC
     // (damage found by the chunk's check) or gets a new one (damage the data itself must show).
     constexpr std::size_t kData = 8 + 25;
@@ -153,10 +161,7 @@ TEST(Image, ColoursMarkedPremultipliedAreTakenAsTheyAreByEveryReader)
     // kPixels premultiplied, as the content generator writes them with the chunk that says so: inflated in one
     // piece, then with a filtered row (libpng's row reader), then as grey and alpha (libpng's general reader).
     const std::vector<unsigned char> rows = {0, 255, 0, 0, 255, 0, 128, 0, 128, 0, 0, 0, 0, 0, 255, 255, 255, 255};
-    std::vector<unsigned char> upFiltered = rows;
-    upFiltered[9] = 2;
-    for (std::size_t i = 10; i < rows.size(); ++i)
-        upFiltered[i] = static_cast<unsigned char>(rows[i] - rows[i - 9]);
+    const std::vector<unsigned char> upFiltered = upFilteredSecondRow(rows);
     const std::vector<unsigned char> grey = {0, 255, 255, 100, 128};
     // Five pixels whose red is above their alpha, which no premultiplied colour can be: brought down to it.
     std::vector<unsigned char> tooBright = {0};

@@ -37,6 +37,31 @@ protected:
         FileUtils::destroyInstance();
         GLFixture::TearDown();
     }
+    // A picture whose left half is opaque red and right half half-transparent blue.
+    static Picture halves()
+    {
+        Picture picture(8, 6, {0, 0, 0, 0});
+        picture.fillRect(0, 0, 4, 6, {255, 0, 0, 255});
+        picture.fillRect(4, 0, 4, 6, {0, 0, 255, 128});
+        return picture;
+    }
+    std::string writeHalves() { return writePicture("halves.png", halves()); }
+    // The texture drawn four times its size at (20, 20): its halves then cover (10, 20) and (30, 20).
+    Sprite* drawScaled(Texture2D* texture)
+    {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(20, 20);
+        sprite->setScale(4);
+        scene()->addChild(sprite);
+        drawFrame();
+        return sprite;
+    }
+    void expectHalvesDrawn(Texture2D* texture)
+    {
+        EXPECT_FALSE(texture->isDecoding());
+        EXPECT_EQ(pixel(10, 20), (Color4B{255, 0, 0, 255}));
+        EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 128, 255})) << "premultiplied like a picture decoded at once";
+    }
     static void waitForDecoding(const std::vector<Texture2D*>& textures)
     {
         for (Texture2D* texture : textures)
@@ -47,20 +72,11 @@ protected:
 
 TEST_F(BackgroundDecoding, ASpriteBuiltAndDrawnInOneFrameShowsItsPicture)
 {
-    Picture picture(8, 6, {0, 0, 0, 0});
-    picture.fillRect(0, 0, 4, 6, {255, 0, 0, 255});
-    picture.fillRect(4, 0, 4, 6, {0, 0, 255, 128});
-    Texture2D* texture = TextureCache::getInstance()->addImage(writePicture("halves.png", picture));
+    Texture2D* texture = TextureCache::getInstance()->addImage(writeHalves());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getContentSize(), Size(8, 6)) << "the size is known before the pixels";
-    Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(20, 20);
-    sprite->setScale(4);
-    scene()->addChild(sprite);
-    drawFrame();
-    EXPECT_FALSE(texture->isDecoding());
-    EXPECT_EQ(pixel(10, 20), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 128, 255})) << "premultiplied like a picture decoded at once";
+    drawScaled(texture);
+    expectHalvesDrawn(texture);
     drawFrame();
     EXPECT_EQ(TextureCache::getInstance()->getDecodingCount(), 0u) << "the next frame forgets it";
 }
@@ -143,21 +159,12 @@ TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAga
     ASSERT_TRUE(decoder->isUploading()) << "the driver makes a context that shares with this one";
 
     TextureCache* cache = TextureCache::getInstance();
-    Picture picture(8, 6, {0, 0, 0, 0});
-    picture.fillRect(0, 0, 4, 6, {255, 0, 0, 255});
-    picture.fillRect(4, 0, 4, 6, {0, 0, 255, 128});
-    Texture2D* texture = cache->addImage(writePicture("halves.png", picture));
+    Texture2D* texture = cache->addImage(writeHalves());
     ASSERT_NE(texture, nullptr);
     waitForDecoding({texture});
     EXPECT_EQ(cache->uploadDecoded(1), 0u) << "no row is left for the main thread to upload";
-    Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(20, 20);
-    sprite->setScale(4);
-    scene()->addChild(sprite);
-    drawFrame();
-    EXPECT_FALSE(texture->isDecoding());
-    EXPECT_EQ(pixel(10, 20), (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 128, 255})) << "premultiplied like a picture decoded at once";
+    Sprite* sprite = drawScaled(texture);
+    expectHalvesDrawn(texture);
 
     GLuint name = texture->getName();
     ASSERT_NE(name, 0u);
@@ -345,10 +352,7 @@ std::string alterLastDataByte(std::string png, std::size_t fromEnd, bool keepChu
 // still fails with its one line.
 TEST_F(BackgroundDecoding, PicturesFailOnDamagedChunksAndDataButNotOnTheStreamsOwnChecksum)
 {
-    Picture picture(8, 6, {0, 0, 0, 0});
-    picture.fillRect(0, 0, 4, 6, {255, 0, 0, 255});
-    picture.fillRect(4, 0, 4, 6, {0, 0, 255, 128});
-    const std::string png = picture.png();
+    const std::string png = halves().png();
     const struct {
         const char* file;
         std::string bytes;
