@@ -38,13 +38,15 @@ bool chunksFit(const unsigned char* data, std::size_t size)
     constexpr std::size_t kSignature = 8, kLengthAndType = 8, kCrc = 4;
     if (!data || size < kSignature || png_sig_cmp(data, 0, kSignature) != 0)
         return true;
-    for (std::size_t at = kSignature; at + kLengthAndType + kCrc <= size;) {
+    // A chunk's length and type are all libpng needs to size its buffer: a file that ends before the chunk's
+    // data or checksum does not fit either.
+    for (std::size_t at = kSignature; at + kLengthAndType <= size;) {
         const unsigned char* chunk = data + at;
         if (std::memcmp(chunk + 4, "IDAT", 4) == 0 || std::memcmp(chunk + 4, "IEND", 4) == 0)
             return true;
         std::size_t length = (std::size_t{chunk[0]} << 24) | (std::size_t{chunk[1]} << 16) |
                              (std::size_t{chunk[2]} << 8) | std::size_t{chunk[3]};
-        if (length > size - at - kLengthAndType - kCrc)
+        if (length + kCrc > size - at - kLengthAndType)
             return false;
         at += kLengthAndType + length + kCrc;
     }

@@ -251,7 +251,9 @@ TEST(Image, RefusesWhatIsNoPictureWithOneLine)
                  {"text", text},
                  {"truncated", truncated},
                  {"wider than 8192 pixels", tooWide},
-                 {"a chunk longer than the file", hugeChunk}};
+                 {"a chunk longer than the file", hugeChunk},
+                 // Found by the fuzzer too: the same file cut just after that chunk's type.
+                 {"a chunk whose data the file never reaches", {hugeChunk.begin(), hugeChunk.begin() + 41}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
