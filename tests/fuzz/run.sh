@@ -55,8 +55,11 @@ fuzz_target() {
     mkdir -p "$work" "$findings"
     seed_from_content "$target" "$seeds"
     local status=ok
+    # No single block of 512 MB or more: the largest picture's pixels are 256 MB, and a library sizing a buffer
+    # by a length the input claims is the fault to find (a block that size may never touch enough pages to
+    # reach the resident limit).
     if ! "$build/tests/fuzz/$target" -dict="tests/fuzz/$target.dict" -max_total_time="$seconds" -timeout=10 \
-        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings" \
+        -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix="$findings" \
         "$work" "tests/fuzz/corpus/$target" "$seeds" >"$build/$target.log" 2>&1; then
         status=FAILED
     fi
