@@ -13,32 +13,23 @@ namespace ve {
 
 namespace {
 
-struct ImageCalls {
-    PFNEGLCREATEIMAGEKHRPROC create = nullptr;
-    PFNEGLDESTROYIMAGEKHRPROC destroy = nullptr;
+// The extensions' calls, looked up once.
+struct ExtensionCalls {
+    PFNEGLCREATESYNCKHRPROC createSync = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC waitSync = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroySync = nullptr;
+    PFNEGLCREATEIMAGEKHRPROC createImage = nullptr;
+    PFNEGLDESTROYIMAGEKHRPROC destroyImage = nullptr;
 };
 
-const ImageCalls& imageCalls()
+const ExtensionCalls& extensionCalls()
 {
-    static const ImageCalls calls{
-        reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR")),
-        reinterpret_cast<PFNEGLDESTROYIMAGEKHRPROC>(eglGetProcAddress("eglDestroyImageKHR")),
-    };
-    return calls;
-}
-
-struct FenceCalls {
-    PFNEGLCREATESYNCKHRPROC create = nullptr;
-    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
-    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
-};
-
-const FenceCalls& fenceCalls()
-{
-    static const FenceCalls calls{
+    static const ExtensionCalls calls{
         reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR")),
         reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR")),
         reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR")),
+        reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR")),
+        reinterpret_cast<PFNEGLDESTROYIMAGEKHRPROC>(eglGetProcAddress("eglDestroyImageKHR")),
     };
     return calls;
 }
@@ -104,11 +95,11 @@ SharedContext::~SharedContext()
 std::unique_ptr<CommandFence> CommandFence::insert()
 {
     EGLDisplay dpy = eglGetCurrentDisplay();
-    const FenceCalls& calls = fenceCalls();
+    const ExtensionCalls& calls = extensionCalls();
     EGLSyncKHR sync = EGL_NO_SYNC_KHR;
-    if (dpy != EGL_NO_DISPLAY && calls.create && calls.wait && calls.destroy &&
+    if (dpy != EGL_NO_DISPLAY && calls.createSync && calls.waitSync && calls.destroySync &&
         hasExtension(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_KHR_fence_sync"))
-        sync = calls.create(dpy, EGL_SYNC_FENCE_KHR, nullptr);
+        sync = calls.createSync(dpy, EGL_SYNC_FENCE_KHR, nullptr);
     if (sync == EGL_NO_SYNC_KHR) {
         glFinish();
         return nullptr;
@@ -123,28 +114,29 @@ std::unique_ptr<CommandFence> CommandFence::insert()
 
 bool CommandFence::hasPassed(bool wait)
 {
-    EGLint result = fenceCalls().wait(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLSyncKHR>(m_pSync), 0,
-                                      wait ? EGL_FOREVER_KHR : 0);
+    EGLint result = extensionCalls().waitSync(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLSyncKHR>(m_pSync), 0,
+                                              wait ? EGL_FOREVER_KHR : 0);
     // A failed wait (a display gone) has nothing more to wait for.
     return result != EGL_TIMEOUT_EXPIRED_KHR;
 }
 
 CommandFence::~CommandFence()
 {
-    fenceCalls().destroy(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLSyncKHR>(m_pSync));
+    extensionCalls().destroySync(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLSyncKHR>(m_pSync));
 }
 
 std::unique_ptr<StorageHold> StorageHold::take(unsigned int texture)
 {
     EGLDisplay dpy = eglGetCurrentDisplay();
     EGLContext context = eglGetCurrentContext();
-    const ImageCalls& calls = imageCalls();
-    if (dpy == EGL_NO_DISPLAY || context == EGL_NO_CONTEXT || !calls.create || !calls.destroy ||
+    const ExtensionCalls& calls = extensionCalls();
+    if (dpy == EGL_NO_DISPLAY || context == EGL_NO_CONTEXT || !calls.createImage || !calls.destroyImage ||
         !hasExtension(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_KHR_gl_texture_2D_image"))
         return nullptr;
     // An image of the texture holds its storage, not the texture object.
-    EGLImageKHR image = calls.create(dpy, context, EGL_GL_TEXTURE_2D_KHR,
-                                     reinterpret_cast<EGLClientBuffer>(static_cast<std::uintptr_t>(texture)), nullptr);
+    EGLImageKHR image =
+        calls.createImage(dpy, context, EGL_GL_TEXTURE_2D_KHR,
+                          reinterpret_cast<EGLClientBuffer>(static_cast<std::uintptr_t>(texture)), nullptr);
     if (image == EGL_NO_IMAGE_KHR)
         return nullptr;
     std::unique_ptr<StorageHold> hold(new StorageHold());
@@ -155,7 +147,7 @@ std::unique_ptr<StorageHold> StorageHold::take(unsigned int texture)
 
 StorageHold::~StorageHold()
 {
-    imageCalls().destroy(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLImageKHR>(m_pImage));
+    extensionCalls().destroyImage(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLImageKHR>(m_pImage));
 }
 
 } // namespace ve
