@@ -11,8 +11,8 @@
 // With uploads turned on (setSharedUploads), a third thread makes each decoded picture's texture, in a GL
 // context of its own that shares its objects with the main one, and lets the pixels go: the main thread then
 // only takes the texture over, and the driver's work for a new texture (its storage made and cleared, the
-// pixels copied in, 2 to 9 ms a frame in strips) leaves the frames. The same thread deletes those textures
-// again (their storage freed there). A picture the main thread decodes itself, or that could not be made a
+// pixels copied in, 2 to 9 ms a frame in strips) leaves the frames. Those textures' storage is freed on
+// that thread again (see deleteTexture). A picture the main thread decodes itself, or that could not be made a
 // texture of there, is uploaded by the main thread as before.
 //
 // A job is shared between its submitter and the worker; only the job's own state crosses threads (under its
