@@ -109,6 +109,12 @@ public:
     // freed on that thread rather than in a frame.
     bool deleteTexture(GLuint texture);
     void handOverDeletedTextures();
+    // Hands the pictures decoded since to the uploading thread, once a frame after handOverDeletedTextures;
+    // none in a frame that starts a scene switch (`switchStarted`) or lets textures go, so that the new scene's
+    // come after what the old one gave back is freed. Made as fast as the decoders gave them, a scene's pictures
+    // came on top of those (35 MB for a moment in the fade from the cake studio, the play-through's peak); the
+    // new scene is not drawn before the fade's midpoint. A picture to be drawn meanwhile is made at once.
+    void handOverDecoded(bool switchStarted);
 
 private:
     friend class DecodeJob;
@@ -117,6 +123,8 @@ private:
     void upload();
     // Takes the job out of the queue, counted as started; false when a worker has it already.
     bool take(DecodeJob* job);
+    // A decoded job the main thread waits for goes to the uploading thread first.
+    void hurry(DecodeJob* job);
     void release(std::size_t bytes);
 
     mutable std::mutex m_mutex;
@@ -134,7 +142,8 @@ private:
     unsigned m_nContextsBeingMade = 0;
     std::condition_variable m_madeSignal;
     std::condition_variable m_uploadWake;
-    std::deque<std::shared_ptr<DecodeJob>> m_uploads; // decoded, for the uploading thread
+    std::deque<std::shared_ptr<DecodeJob>> m_decoded; // for the uploading thread, not handed over yet
+    std::deque<std::shared_ptr<DecodeJob>> m_uploads; // handed to the uploading thread
     std::vector<GLuint> m_vTexturesToDelete;
     // The main thread's own.
     std::vector<GLuint> m_vDeletedThisFrame;
