@@ -7,9 +7,25 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdint>
+
 namespace ve {
 
 namespace {
+
+struct ImageCalls {
+    PFNEGLCREATEIMAGEKHRPROC create = nullptr;
+    PFNEGLDESTROYIMAGEKHRPROC destroy = nullptr;
+};
+
+const ImageCalls& imageCalls()
+{
+    static const ImageCalls calls{
+        reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR")),
+        reinterpret_cast<PFNEGLDESTROYIMAGEKHRPROC>(eglGetProcAddress("eglDestroyImageKHR")),
+    };
+    return calls;
+}
 
 struct FenceCalls {
     PFNEGLCREATESYNCKHRPROC create = nullptr;
@@ -116,6 +132,30 @@ bool CommandFence::hasPassed(bool wait)
 CommandFence::~CommandFence()
 {
     fenceCalls().destroy(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLSyncKHR>(m_pSync));
+}
+
+std::unique_ptr<StorageHold> StorageHold::take(unsigned int texture)
+{
+    EGLDisplay dpy = eglGetCurrentDisplay();
+    EGLContext context = eglGetCurrentContext();
+    const ImageCalls& calls = imageCalls();
+    if (dpy == EGL_NO_DISPLAY || context == EGL_NO_CONTEXT || !calls.create || !calls.destroy ||
+        !hasExtension(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_KHR_gl_texture_2D_image"))
+        return nullptr;
+    // An image of the texture holds its storage, not the texture object.
+    EGLImageKHR image = calls.create(dpy, context, EGL_GL_TEXTURE_2D_KHR,
+                                     reinterpret_cast<EGLClientBuffer>(static_cast<std::uintptr_t>(texture)), nullptr);
+    if (image == EGL_NO_IMAGE_KHR)
+        return nullptr;
+    std::unique_ptr<StorageHold> hold(new StorageHold());
+    hold->m_pDisplay = dpy;
+    hold->m_pImage = image;
+    return hold;
+}
+
+StorageHold::~StorageHold()
+{
+    imageCalls().destroy(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLImageKHR>(m_pImage));
 }
 
 } // namespace ve

@@ -113,15 +113,17 @@ void DecodeJob::decode()
     std::vector<unsigned char>().swap(m_vBytes);
 }
 
-void DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation)
+bool DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation)
 {
     if (texture)
         image = Image();
+    bool kept = true;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bDone = true;
         if (texture && m_bAbandoned) {
             glDeleteTextures(1, &texture);
+            kept = false;
         } else {
             m_uTexture = texture;
             m_uTextureGeneration = generation;
@@ -132,6 +134,7 @@ void DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsi
     if (texture)
         ImageDecoder::getInstance()->release(m_uPixelBytes);
     m_doneSignal.notify_all();
+    return kept;
 }
 
 ImageDecoder* ImageDecoder::getInstance()
@@ -212,10 +215,26 @@ bool ImageDecoder::deleteTexture(GLuint texture)
 void ImageDecoder::handOverDeletedTextures()
 {
     if (!m_vDeletedLastFrame.empty()) {
+        std::vector<GLuint> held;
+        std::vector<std::unique_ptr<StorageHold>> holds;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_vTexturesToDelete.insert(m_vTexturesToDelete.end(), m_vDeletedLastFrame.begin(),
-                                       m_vDeletedLastFrame.end());
+            for (GLuint name : m_vDeletedLastFrame) {
+                if (auto it = m_mStorageHolds.find(name); it != m_mStorageHolds.end()) {
+                    held.push_back(name);
+                    holds.push_back(std::move(it->second));
+                    m_mStorageHolds.erase(it);
+                } else {
+                    m_vTexturesToDelete.push_back(name);
+                }
+            }
+        }
+        // Before their holds end: this context's views of them go with the names, their storage stays.
+        if (!held.empty())
+            glDeleteTextures(static_cast<GLsizei>(held.size()), held.data());
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            std::move(holds.begin(), holds.end(), std::back_inserter(m_vHoldsToEnd));
         }
         m_uploadWake.notify_one();
         m_vDeletedLastFrame.clear();
@@ -254,15 +273,25 @@ void ImageDecoder::hurry(DecodeJob* job)
     m_uploadWake.notify_one();
 }
 
+std::size_t ImageDecoder::getStorageHolds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mStorageHolds.size() + m_vHoldsToEnd.size();
+}
+
 void ImageDecoder::stopUploads()
 {
     std::vector<GLuint> pending;
     pending.swap(m_vDeletedLastFrame);
     pending.insert(pending.end(), m_vDeletedThisFrame.begin(), m_vDeletedThisFrame.end());
     m_vDeletedThisFrame.clear();
+    std::unordered_map<GLuint, std::unique_ptr<StorageHold>> holds;
+    std::vector<std::unique_ptr<StorageHold>> holdsToEnd;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_uShareGeneration = 0;
+        holds.swap(m_mStorageHolds);
+        holdsToEnd.swap(m_vHoldsToEnd);
         if (!m_shareSource.context && pending.empty())
             return;
         m_shareSource = {};
@@ -344,13 +373,17 @@ void ImageDecoder::upload()
     for (;;) {
         std::shared_ptr<DecodeJob> job;
         std::vector<GLuint> toDelete;
+        std::vector<std::unique_ptr<StorageHold>> holdsToEnd;
+        std::unordered_map<GLuint, std::unique_ptr<StorageHold>> staleHolds;
         std::deque<std::shared_ptr<DecodeJob>> orphans;
         SharedContext::Source next;
         bool switching = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_uploadWake.wait(
-                lock, [&] { return round != m_uUploadRound || !m_vTexturesToDelete.empty() || !m_uploads.empty(); });
+            m_uploadWake.wait(lock, [&] {
+                return round != m_uUploadRound || !m_vTexturesToDelete.empty() || !m_vHoldsToEnd.empty() ||
+                       !m_uploads.empty();
+            });
             if (round != m_uUploadRound) {
                 round = m_uUploadRound;
                 next = m_shareSource;
@@ -358,15 +391,18 @@ void ImageDecoder::upload()
                 if (switching) {
                     generation = m_uUploadGeneration;
                     m_bUploaderReady = false;
-                    // Pictures waiting for the old context are the main thread's to upload.
+                    // Pictures waiting for the old context are the main thread's to upload; the storage of
+                    // what it made since the main thread let go of its holds is let go here.
                     orphans.swap(m_uploads);
                     std::move(m_decoded.begin(), m_decoded.end(), std::back_inserter(orphans));
                     m_decoded.clear();
+                    staleHolds.swap(m_mStorageHolds);
                     if (next.context)
                         ++m_nContextsBeingMade;
                 }
-            } else if (!m_vTexturesToDelete.empty()) {
+            } else if (!m_vTexturesToDelete.empty() || !m_vHoldsToEnd.empty()) {
                 toDelete.swap(m_vTexturesToDelete);
+                holdsToEnd.swap(m_vHoldsToEnd);
             } else {
                 job = std::move(m_uploads.front());
                 m_uploads.pop_front();
@@ -375,17 +411,31 @@ void ImageDecoder::upload()
         if (job) {
             std::unique_ptr<CommandFence> fence;
             GLuint texture = context ? makeTexture(job->image, fence) : 0;
-            job->finish(texture, std::move(fence), generation);
-        } else if (!toDelete.empty()) {
+            // Held before the main thread can have it.
+            if (std::unique_ptr<StorageHold> hold = texture ? StorageHold::take(texture) : nullptr) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_mStorageHolds[texture] = std::move(hold);
+            }
+            if (!job->finish(texture, std::move(fence), generation)) {
+                std::unique_ptr<StorageHold> abandoned;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (auto it = m_mStorageHolds.find(texture); it != m_mStorageHolds.end()) {
+                    abandoned = std::move(it->second);
+                    m_mStorageHolds.erase(it);
+                }
+            }
+        } else if (!toDelete.empty() || !holdsToEnd.empty()) {
             // Their storage goes here rather than in a frame (what the main context still draws with stays
             // until it is drawn).
-            if (context) {
+            if (context && !toDelete.empty()) {
                 glDeleteTextures(static_cast<GLsizei>(toDelete.size()), toDelete.data());
                 glFlush();
-                // What they held below the mapping threshold went back to this thread's heap.
-                returnFreeMemory();
             }
+            holdsToEnd.clear();
+            // What they held below the mapping threshold went back to this thread's heap.
+            returnFreeMemory();
         } else if (switching) {
+            staleHolds.clear();
             for (const std::shared_ptr<DecodeJob>& orphan : orphans)
                 orphan->finish(0, nullptr, 0);
             // Made here, off the frames (2 to 3 ms of the driver's); the old one goes once it is current

@@ -177,12 +177,14 @@ int Texture2D::uploadRows(int rows)
 
 Texture2D::~Texture2D()
 {
-    if (GLuint made = m_pJob ? m_pJob->abandon(getGLGeneration()) : 0; made && isGLContextCurrent())
-        glDeleteTextures(1, &made);
     // A picture the decoder's uploading thread made goes back to it: its storage is freed there, not in the
     // frame.
+    ImageDecoder* decoder = ImageDecoder::getInstance();
+    if (GLuint made = m_pJob ? m_pJob->abandon(getGLGeneration()) : 0;
+        made && isGLContextCurrent() && !decoder->deleteTexture(made))
+        glDeleteTextures(1, &made);
     if (GLuint name = m_uGeneration == getGLGeneration() ? m_uName : 0;
-        name && !(m_bMadeByDecoder && ImageDecoder::getInstance()->deleteTexture(name)))
+        name && !(m_bMadeByDecoder && decoder->deleteTexture(name)))
         glDeleteTextures(1, &name);
 }
 

@@ -175,16 +175,18 @@ TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAga
     GLuint name = texture->getName();
     ASSERT_NE(name, 0u);
     ASSERT_TRUE(glIsTexture(name));
+    EXPECT_EQ(decoder->getStorageHolds(), 1u) << "its storage is held for the uploading thread to free";
     sprite->removeFromParent();
     drawFrame();
     cache->removeUnusedTextures();
     EXPECT_EQ(cache->getTextureCount(), 0u);
-    // Handed over in the frame after, once the driver's batches have let it go.
-    for (int tries = 0; glIsTexture(name) && tries < 10000; ++tries) {
+    // Deleted in the frame after, once the driver's batches have let it go; its storage goes on that thread.
+    for (int tries = 0; (glIsTexture(name) || decoder->getStorageHolds() > 0) && tries < 10000; ++tries) {
         drawFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_FALSE(glIsTexture(name)) << "deleted by the uploading thread";
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(decoder->getStorageHolds(), 0u) << "nothing of it is kept";
 }
 
 // A frame that starts a scene switch hands no decoded picture to the uploading thread (the old scene gives back

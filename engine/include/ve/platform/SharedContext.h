@@ -55,4 +55,23 @@ private:
     void* m_pSync = nullptr;    // EGLSyncKHR
 };
 
+// Keeps a texture's storage alive after its name is deleted, so that the storage is freed where the hold ends:
+// the context that deletes the name lets go of its own references to it then (its views of the texture), and
+// the thread that ends the hold frees the pixels.
+class StorageHold {
+public:
+    // For a texture of the context current on the calling thread; null where the driver cannot hold one so.
+    static std::unique_ptr<StorageHold> take(unsigned int texture);
+    // On any thread, while the display lives.
+    ~StorageHold();
+    StorageHold(const StorageHold&) = delete;
+    StorageHold& operator=(const StorageHold&) = delete;
+
+private:
+    StorageHold() = default;
+
+    void* m_pDisplay = nullptr; // EGLDisplay
+    void* m_pImage = nullptr;   // EGLImageKHR
+};
+
 } // namespace ve

@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ve {
@@ -60,7 +61,8 @@ private:
     void decode();
     // Marks it done, with the texture made of it (its pixels then let go) and counted in `generation`, or
     // none.
-    void finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation);
+    // False when the job was abandoned meanwhile, the texture then deleted here.
+    bool finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation);
 
     std::vector<unsigned char> m_vBytes;
     std::string m_strName;
@@ -101,12 +103,14 @@ public:
     void stopUploads();
     // Whether the uploading thread has its context for the GL generation now.
     bool isUploading() const;
-    // Hands a texture the uploading thread made back to it to delete, in its context; false, the caller then
-    // deleting it, when it has no context for the GL generation now. The driver frees a texture's storage
-    // with the last reference to it, and the main context's kept batches (see DriverBatches) hold references
-    // to what it drew lately: the names go over in the frame after, once those batches have let go (the
-    // director calls handOverDeletedTextures once a frame, after their release), so that the storage is
-    // freed on that thread rather than in a frame.
+    // Deletes a texture the uploading thread made so that its storage is freed on that thread; false, the
+    // caller then deleting it, when it has no context for the GL generation now. The driver frees a texture's
+    // storage with the last reference to it, and the main context's kept batches (see DriverBatches) hold
+    // references to what it drew lately: the names go in the frame after, once those batches have let go (the
+    // director calls handOverDeletedTextures once a frame, after their release). There the main context
+    // deletes the names it can, which lets its own views of them go at once, while the uploading thread
+    // holds the storage (StorageHold) and then ends the hold; the other names that thread deletes itself, and
+    // the driver then lets the main context's views go in its next flush, the frame's swap.
     bool deleteTexture(GLuint texture);
     void handOverDeletedTextures();
     // Hands the pictures decoded since to the uploading thread, once a frame after handOverDeletedTextures;
@@ -115,6 +119,9 @@ public:
     // came on top of those (35 MB for a moment in the fade from the cake studio, the play-through's peak); the
     // new scene is not drawn before the fade's midpoint. A picture to be drawn meanwhile is made at once.
     void handOverDecoded(bool switchStarted);
+    // How many textures' storage the uploading thread holds: those it made that are alive, and those deleted
+    // whose storage it has not let go yet.
+    std::size_t getStorageHolds() const;
 
 private:
     friend class DecodeJob;
@@ -145,6 +152,9 @@ private:
     std::deque<std::shared_ptr<DecodeJob>> m_decoded; // for the uploading thread, not handed over yet
     std::deque<std::shared_ptr<DecodeJob>> m_uploads; // handed to the uploading thread
     std::vector<GLuint> m_vTexturesToDelete;
+    // The storage of the textures the uploading thread made, by name, and the holds to end there.
+    std::unordered_map<GLuint, std::unique_ptr<StorageHold>> m_mStorageHolds;
+    std::vector<std::unique_ptr<StorageHold>> m_vHoldsToEnd;
     // The main thread's own.
     std::vector<GLuint> m_vDeletedThisFrame;
     std::vector<GLuint> m_vDeletedLastFrame;
