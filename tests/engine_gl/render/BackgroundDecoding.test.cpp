@@ -164,6 +164,7 @@ TEST_F(BackgroundDecoding, EachCallUploadsWholeRowsWithinItsBudget)
 TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAgain)
 {
     startUploading();
+    ImageDecoder* decoder = ImageDecoder::getInstance();
     TextureCache* cache = TextureCache::getInstance();
     Texture2D* texture = cache->addImage(writeHalves());
     ASSERT_NE(texture, nullptr);
