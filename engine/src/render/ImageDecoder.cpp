@@ -263,6 +263,8 @@ void ImageDecoder::hurry(DecodeJob* job)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // One still decoding goes over as it is done.
+        job->m_bWaitedFor = true;
         auto waited = [job](const auto& queued) { return queued.get() == job; };
         auto it = std::find_if(m_decoded.begin(), m_decoded.end(), waited);
         if (it == m_decoded.end())
@@ -350,14 +352,20 @@ void ImageDecoder::work()
             m_uLiveBytes += job->m_uPixelBytes;
         }
         job->decode();
-        bool handed = false;
+        bool handed = false, waitedFor = false;
         if (job->ok) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_bUploaderReady) {
-                m_decoded.push_back(job);
+                waitedFor = job->m_bWaitedFor;
+                if (waitedFor)
+                    m_uploads.push_front(job);
+                else
+                    m_decoded.push_back(job);
                 handed = true;
             }
         }
+        if (waitedFor)
+            m_uploadWake.notify_one();
         if (!handed)
             job->finish(0, nullptr, 0);
     }

@@ -191,7 +191,7 @@ TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAga
 }
 
 // A frame that starts a scene switch hands no decoded picture to the uploading thread (the old scene gives back
-// what it no longer shows first); one drawn meanwhile is made at once and draws whole.
+// what it no longer shows first); one drawn meanwhile, decoded or not yet, is made at once and draws whole.
 TEST_F(BackgroundDecoding, PicturesDecodedAsASwitchStartsWaitUnlessTheyAreDrawn)
 {
     startUploading();
@@ -204,6 +204,17 @@ TEST_F(BackgroundDecoding, PicturesDecodedAsASwitchStartsWaitUnlessTheyAreDrawn)
     EXPECT_FALSE(texture->hasPixelsToUpload()) << "not made while the switch starts";
     drawScaled(texture);
     expectHalvesDrawn(texture);
+
+    // One drawn while it is still decoding goes over as soon as it is decoded.
+    Texture2D* decoding = TextureCache::getInstance()->addImage(writePicture("large.png", Picture(2048, 1024, kBlue)));
+    ASSERT_NE(decoding, nullptr);
+    Sprite* sprite = Sprite::createWithTexture(decoding);
+    sprite->setScale(0.05f);
+    sprite->setPosition(kWidth / 2, kHeight / 2);
+    scene()->addChild(sprite);
+    drawFrame();
+    EXPECT_FALSE(decoding->isDecoding());
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2), kBlue);
 }
 
 // The top half red, the bottom half blue: a picture drawn before its last rows are in would show its bottom

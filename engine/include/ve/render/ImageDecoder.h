@@ -67,7 +67,8 @@ private:
     std::vector<unsigned char> m_vBytes;
     std::string m_strName;
     std::size_t m_uPixelBytes = 0;
-    bool m_bStarted = false; // under the decoder's lock; from then on its pixels count against the lead
+    bool m_bStarted = false;   // under the decoder's lock; from then on its pixels count against the lead
+    bool m_bWaitedFor = false; // under the decoder's lock: the main thread waits for it
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_doneSignal;
     bool m_bDone = false;
@@ -130,7 +131,7 @@ private:
     void upload();
     // Takes the job out of the queue, counted as started; false when a worker has it already.
     bool take(DecodeJob* job);
-    // A decoded job the main thread waits for goes to the uploading thread first.
+    // A job the main thread waits for goes to the uploading thread first, now or once it is decoded.
     void hurry(DecodeJob* job);
     void release(std::size_t bytes);
 
