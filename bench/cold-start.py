@@ -4,10 +4,13 @@ SDL2 + EGL program (bench_first_frame), in interleaved rounds (build A, minimal,
 pinned and timed from outside as a whole process (wall, and CPU as user + system). The ratio is taken pair by
 pair, each game run against the minimal run that follows it; min / median / max over the rounds.
 
-    bench/cold-start.py [--rounds 15] [--cpu 9-11] [--minimal PATH] BUILD [BUILD...]
+    bench/cold-start.py [--rounds 15] [--cpu 9-11] [--pause 0] [--minimal PATH] BUILD [BUILD...]
 
 BUILD is a release build folder (velmora, assets/ and, unless --minimal is given, bench/bench_first_frame in it;
-the first build's minimal program serves every build).
+the first build's minimal program serves every build). --pause waits that many seconds before each run, as a
+person's launch comes after the machine has been idle: on a virtual machine that hands free memory back to its
+host (2.5 seconds were enough here), memory the launch takes fresh may then have to be backed by the host again,
+which launches straight after one another never see.
 """
 import argparse
 import os
@@ -17,7 +20,8 @@ import sys
 import time
 
 
-def timed(command, env):
+def timed(command, env, pause):
+    time.sleep(pause)
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
@@ -37,6 +41,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--cpu", default="9-11", help="taskset's processor list (several: see docs/PERFORMANCE.md)")
+    parser.add_argument("--pause", type=float, default=0, help="seconds to wait before each run")
     parser.add_argument("--minimal", help="the minimal program (default: the first build's bench_first_frame)")
     parser.add_argument("builds", nargs="+")
     args = parser.parse_args()
@@ -49,10 +54,11 @@ def main():
         for build in args.builds:
             folder = os.path.abspath(build)
             game = timed(pin + [os.path.join(folder, "velmora"), "--headless", "--first-frame-exit", "--assets",
-                                os.path.join(folder, "assets")], env)
-            runs[build].append((game, timed(pin + [minimal], env)))
+                                os.path.join(folder, "assets")], env, args.pause)
+            runs[build].append((game, timed(pin + [minimal], env, args.pause)))
 
-    print(f"{args.rounds} rounds pinned to {args.cpu}; load average {os.getloadavg()[0]:.1f} at the end")
+    pause = f", {args.pause:g} s before each run" if args.pause else ""
+    print(f"{args.rounds} rounds pinned to {args.cpu}{pause}; load average {os.getloadavg()[0]:.1f} at the end")
     for build, pairs in runs.items():
         print(build)
         for i, kind in enumerate(("wall", "CPU")):

@@ -14,18 +14,15 @@
 namespace ve {
 
 namespace {
-// Whether the launch raised the heap's thresholds, and the room in huge pages while it lasts.
+// Whether the launch raised the heap's thresholds.
 bool g_bOpen = false;
-void* g_pRoom = nullptr;
-std::size_t g_uRoomBytes = 0;
 } // namespace
 
 void prepareLaunchHeap()
 {
 #if defined(__linux__) && defined(__GLIBC__)
-    constexpr std::size_t kHugePage = 2u << 20;
-    // The menu's sheet, the headless framebuffer (4 MB) and the driver's and its compiler's blocks fit: with 20 MB a
-    // launch took 1,600 page faults more, with 30 MB about 200 fewer.
+    // The menu's sheet, the headless framebuffer (4 MB) and the driver's and its compiler's blocks: a launch writes
+    // all but about 1 MB of it.
     constexpr std::size_t kRoom = 26u << 20;
     // glibc gives a block above its threshold a mapping of its own and, once such a block is freed, raises the
     // threshold to its size (for blocks of up to 32 MB) and the heap's trimming threshold to twice that. Freeing
@@ -38,13 +35,15 @@ void prepareLaunchHeap()
     void* room = std::malloc(kRoom);
     if (!room)
         return;
-    std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(room) + kHugePage - 1) / kHugePage * kHugePage;
-    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(room) + kRoom) / kHugePage * kHugePage;
-    // Nothing is resident until it is written; what is written comes in whole huge pages.
-    if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0) {
-        g_pRoom = reinterpret_cast<void*>(begin);
-        g_uRoomBytes = end - begin;
-    }
+#if defined(MADV_POPULATE_WRITE)
+    // Its pages are made in one call, not faulted in one by one as they are first written. Not in huge pages: on
+    // a virtual machine that hands free memory back to its host, a fresh huge page is the host's to back again,
+    // and a launch after a pause took two to three times as long with them.
+    constexpr std::size_t kPage = 4096;
+    std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(room) + kPage - 1) / kPage * kPage;
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(room) + kRoom) / kPage * kPage;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
     std::free(room);
 #endif
 }
@@ -54,18 +53,12 @@ void endLaunchHeap()
     if (!g_bOpen)
         return;
 #if defined(__linux__) && defined(__GLIBC__)
-    // What the launch wrote stays in its huge pages until freed and trimmed; what is written from now on comes in
-    // small pages again, so that a few small blocks left there later do not each hold 2 MB.
-    if (g_pRoom)
-        madvise(g_pRoom, g_uRoomBytes, MADV_NOHUGEPAGE);
     // The heap's free top is given back at once again, as before the launch raised the threshold (to glibc's
     // default, 128 KB): up to 62 MB of it would otherwise stay resident until the next trim.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
     g_bOpen = false;
-    g_pRoom = nullptr;
-    // The launch's free blocks in the room are handed back now, splitting its huge pages, rather than once the
-    // first scene has gone.
+    // The launch's free blocks in the room are handed back now rather than once the first scene has gone.
     returnFreeMemory();
 }
 

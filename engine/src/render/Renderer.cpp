@@ -99,7 +99,9 @@ void Renderer::beginFrame()
 
 void Renderer::setCullRect(const Rect& rect)
 {
-    m_vCulls.back() = {true, rect};
+    const Float4 edges = {rect.origin.x + rect.size.width, rect.origin.y + rect.size.height, rect.origin.x,
+                          rect.origin.y};
+    m_vCulls.back() = {true, rect, edges};
 }
 
 void Renderer::clearCullRect()

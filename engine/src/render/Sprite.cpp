@@ -356,10 +356,8 @@ V2F_C4B_T2F_Quad Sprite::getQuad()
 {
     if (isDirty())
         updateQuad();
-    Vec2 corners[4];
-    m_quad.corners(corners);
     V2F_C4B_T2F_Quad quad;
-    m_quad.write(&quad.bl, corners, m_bRectRotated);
+    m_quad.write(&quad.bl, m_quad.unplaced(), m_bRectRotated);
     return quad;
 }
 

@@ -208,7 +208,7 @@ TEST(PixelBytes, TheFrontOfALargePictureGoesBackToTheSystemWhileTheRestStays)
     };
     ASSERT_EQ(residentPages(0, 7 * kMB), long(7 * kMB / page));
     pixels.discardFront(5 * kMB);
-    EXPECT_EQ(residentPages(0, 4 * kMB), 0) << "the whole huge pages within the front";
+    EXPECT_EQ(residentPages(0, 4 * kMB), 0) << "the whole 2 MB pieces within the front";
     EXPECT_EQ(residentPages(4 * kMB, 7 * kMB), long(3 * kMB / page)) << "the rows still to be read";
     EXPECT_EQ(pixels[4 * kMB], 7);
     EXPECT_EQ(pixels[7 * kMB - 1], 7);

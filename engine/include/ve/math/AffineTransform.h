@@ -1,5 +1,6 @@
 #pragma once
 // A 2-D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
+#include "ve/math/Float4.h"
 #include "ve/math/Rect.h"
 
 namespace ve {
@@ -22,6 +23,15 @@ struct AffineTransform {
     {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    // parent.concat(*this), spared under a parent that only moves (a = d = 1, b = c = 0, as the scene and most
+    // layers do): then the product is this transform with its offset moved, the numbers concat gives (but for
+    // the sign of a zero).
+    AffineTransform concatUnder(const AffineTransform& parent) const
+    {
+        if (anyOf(loadFloat4(&parent.a) != Float4{1, 0, 0, 1}))
+            return parent.concat(*this);
+        return {a, b, c, d, tx + parent.tx, ty + parent.ty};
     }
     AffineTransform inverse() const;
     bool operator==(const AffineTransform&) const = default;

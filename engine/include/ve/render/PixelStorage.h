@@ -1,6 +1,6 @@
 #pragma once
-// Where decoded pictures live: a picture of megabytes gets pages of its own, in the system's huge pages where it
-// allows them, and is handed back the moment it is freed; nothing is zero-filled before the decoder writes it.
+// Where decoded pictures live: a picture of megabytes gets pages of its own, made in one call, and is handed back
+// the moment it is freed; nothing is zero-filled before the decoder writes it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace ve {
 
 void* allocatePixelStorage(std::size_t bytes);
 void freePixelStorage(void* storage, std::size_t bytes);
-// Gives the whole huge pages within the first `bytes` of a storage of `allocated` bytes back to the system:
+// Gives the whole 2 MB pieces within the first `bytes` of a storage of `allocated` bytes back to the system:
 // a large picture's rows that are uploaded and read no more. A small picture shares its pages with the heap.
 void discardPixelStorage(void* storage, std::size_t allocated, std::size_t bytes);
 

@@ -114,6 +114,8 @@ private:
     struct Cull {
         bool on = false;
         Rect rect;
+        // The rectangle's right, top, left and bottom edges, in the order a quad's hull is compared with them.
+        Float4 edges = {};
     };
     // Where quads lie, in the coordinates of their queue; everywhere when nobody measured (no cull rectangle).
     struct Bounds {
@@ -232,29 +234,15 @@ private:
         dropCommandWhileRendering();
         return;
     }
-    // Each corner as AffineTransform::apply places it, the products shared between corners.
-    const AffineTransform& t = *command.modelView;
     const SpriteQuad& q = *command.quad;
-    const float ax0 = t.a * q.x0, ax1 = t.a * q.x1, cy0 = t.c * q.y0, cy1 = t.c * q.y1;
-    const float bx0 = t.b * q.x0, bx1 = t.b * q.x1, dy0 = t.d * q.y0, dy1 = t.d * q.y1;
-    const Vec2 placed[4] = {{ax0 + cy0 + t.tx, bx0 + dy0 + t.ty},
-                            {ax1 + cy0 + t.tx, bx1 + dy0 + t.ty},
-                            {ax0 + cy1 + t.tx, bx0 + dy1 + t.ty},
-                            {ax1 + cy1 + t.tx, bx1 + dy1 + t.ty}};
+    const SpriteQuad::Placed placed = q.place(*command.modelView);
     const Cull& cull = m_vCulls.back();
-    Bounds box;
-    if (cull.on) {
-        box.minX = std::min(std::min(placed[0].x, placed[1].x), std::min(placed[2].x, placed[3].x));
-        box.minY = std::min(std::min(placed[0].y, placed[1].y), std::min(placed[2].y, placed[3].y));
-        box.maxX = std::max(std::max(placed[0].x, placed[1].x), std::max(placed[2].x, placed[3].x));
-        box.maxY = std::max(std::max(placed[0].y, placed[1].y), std::max(placed[2].y, placed[3].y));
-        // Wholly outside the rectangle; touching its edge keeps the quad.
-        const Rect& r = cull.rect;
-        if (box.maxX < r.origin.x || box.minX > r.origin.x + r.size.width || box.maxY < r.origin.y ||
-            box.minY > r.origin.y + r.size.height) {
-            ++m_stats.culledQuads;
-            return;
-        }
+    // Wholly outside the rectangle (left of it, below it, right of it or above it); touching its edge keeps the
+    // quad.
+    if (cull.on && anyOf(__builtin_shufflevector(placed.box, cull.edges, 0, 1, 6, 7) >
+                         __builtin_shufflevector(placed.box, cull.edges, 4, 5, 2, 3))) {
+        ++m_stats.culledQuads;
+        return;
     }
     q.write(appendVertices(4), placed, command.rotated);
     GLProgram* program = programFor(command.program, command.textureId);
@@ -266,10 +254,9 @@ private:
             last.drawsLike(command.textureId, program, command.blendFunc) && !last.bounds.empty &&
             (last.textureWide != 0 || command.textureWide == 0)) {
             ++last.count;
-            last.bounds.minX = std::min(last.bounds.minX, box.minX);
-            last.bounds.minY = std::min(last.bounds.minY, box.minY);
-            last.bounds.maxX = std::max(last.bounds.maxX, box.maxX);
-            last.bounds.maxY = std::max(last.bounds.maxY, box.maxY);
+            const Float4 bounds = loadFloat4(&last.bounds.minX);
+            storeFloat4(&last.bounds.minX,
+                        __builtin_shufflevector(min4(bounds, placed.box), max4(bounds, placed.box), 0, 1, 6, 7));
             return;
         }
     }

@@ -1,10 +1,13 @@
 #pragma once
 // The vertex format of all batched drawing: a position in design points, a colour (premultiplied when the
 // texture is) and texture coordinates; the quad of four such vertices; and a sprite's quad in its short form.
+#include "ve/math/AffineTransform.h"
 #include "ve/math/Color.h"
+#include "ve/math/Float4.h"
 #include "ve/math/Vec2.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace ve {
 
@@ -40,34 +43,59 @@ struct V2F_C4B_T2F_Quad {
 // picture's top edge down its right side.
 struct SpriteQuad {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;           // where the bottom-left and top-right corners stand
-    float left = 0, right = 0, top = 0, bottom = 0; // texture coordinates
+    float left = 0, bottom = 0, right = 0, top = 0; // texture coordinates
     Color4B color;
 
-    // The four corners bl, br, tl, tr in node space.
-    void corners(Vec2* out) const
+    // Corners as pairs (x, y): bl and br in `lower`, tl and tr in `upper`; `box` is their hull (min x, min y,
+    // max x, max y).
+    struct Placed {
+        Float4 lower, upper, box;
+    };
+    // The corners as AffineTransform::apply places them, and their hull. The hull's least x is that of the least
+    // a x and the least c y (rounding keeps the order of sums), and so on, which spares comparing the corners.
+    Placed place(const AffineTransform& t) const
     {
-        out[0] = {x0, y0};
-        out[1] = {x1, y0};
-        out[2] = {x0, y1};
-        out[3] = {x1, y1};
+        const Float4 m = loadFloat4(&t.a); // a, b, c, d
+        const Float4 r = loadFloat4(&x0);  // x0, y0, x1, y1
+        const Float4 shift = {t.tx, t.ty, t.tx, t.ty};
+        const Float4 ax = __builtin_shufflevector(m, m, 0, 1, 0, 1) * __builtin_shufflevector(r, r, 0, 0, 2, 2);
+        const Float4 cy = __builtin_shufflevector(m, m, 2, 3, 2, 3) * __builtin_shufflevector(r, r, 1, 1, 3, 3);
+        const Float4 axSwapped = __builtin_shufflevector(ax, ax, 2, 3, 0, 1);
+        const Float4 cySwapped = __builtin_shufflevector(cy, cy, 2, 3, 0, 1);
+        const Float4 axRange = __builtin_shufflevector(min4(ax, axSwapped), max4(ax, axSwapped), 0, 1, 6, 7);
+        const Float4 cyRange = __builtin_shufflevector(min4(cy, cySwapped), max4(cy, cySwapped), 0, 1, 6, 7);
+        return {(ax + __builtin_shufflevector(cy, cy, 0, 1, 0, 1)) + shift,
+                (ax + __builtin_shufflevector(cy, cy, 2, 3, 2, 3)) + shift, (axRange + cyRange) + shift};
     }
-    // The four vertices with the corners placed at `placed` (bl, br, tl, tr).
-    void write(V2F_C4B_T2F* out, const Vec2* placed, bool rotated) const
+    // The corners where they stand, without their hull.
+    Placed unplaced() const
     {
-        for (int k = 0; k < 4; ++k) {
-            out[k].vertices = placed[k];
-            out[k].colors = color;
-        }
+        const Float4 r = loadFloat4(&x0);
+        return {__builtin_shufflevector(r, r, 0, 1, 2, 1), __builtin_shufflevector(r, r, 0, 3, 2, 3), Float4{}};
+    }
+    // The four vertices bl, br, tl, tr with their corners from `placed`.
+    void write(V2F_C4B_T2F* out, const Placed& placed, bool rotated) const
+    {
+        storeHalf<0>(&out[0].vertices.x, placed.lower);
+        storeHalf<1>(&out[1].vertices.x, placed.lower);
+        storeHalf<0>(&out[2].vertices.x, placed.upper);
+        storeHalf<1>(&out[3].vertices.x, placed.upper);
+        std::uint32_t c;
+        std::memcpy(&c, &color, sizeof c);
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(static_cast<void*>(&out[k].colors), &c, sizeof c);
+        const Float4 region = loadFloat4(&left);                                    // (l, b), (r, t)
+        const Float4 crossed = __builtin_shufflevector(region, region, 2, 1, 0, 3); // (r, b), (l, t)
         if (rotated) {
-            out[0].texCoords = {left, top};
-            out[1].texCoords = {left, bottom};
-            out[2].texCoords = {right, top};
-            out[3].texCoords = {right, bottom};
+            storeHalf<1>(&out[0].texCoords.u, crossed);
+            storeHalf<0>(&out[1].texCoords.u, region);
+            storeHalf<1>(&out[2].texCoords.u, region);
+            storeHalf<0>(&out[3].texCoords.u, crossed);
         } else {
-            out[0].texCoords = {left, bottom};
-            out[1].texCoords = {right, bottom};
-            out[2].texCoords = {left, top};
-            out[3].texCoords = {right, top};
+            storeHalf<0>(&out[0].texCoords.u, region);
+            storeHalf<0>(&out[1].texCoords.u, crossed);
+            storeHalf<1>(&out[2].texCoords.u, crossed);
+            storeHalf<1>(&out[3].texCoords.u, region);
         }
     }
 };

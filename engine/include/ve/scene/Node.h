@@ -251,7 +251,7 @@ protected:
     {
         bool dirty = parentDirty || (m_nTransformFlags & kTransformUpdated);
         if (dirty) {
-            m_modelView = parentTransform.concat(getNodeToParentTransform());
+            m_modelView = getNodeToParentTransform().concatUnder(parentTransform);
             m_nTransformFlags &= static_cast<std::uint8_t>(~kTransformUpdated);
         }
         return dirty;
