@@ -95,11 +95,13 @@ bool DecodeJob::isDone() const
 void DecodeJob::wait()
 {
     // A queued job may wait behind the lead for uploads that only this (the main) thread makes.
-    if (ImageDecoder::getInstance()->take(this)) {
+    ImageDecoder* decoder = ImageDecoder::getInstance();
+    if (decoder->take(this)) {
         decode();
         finish(0, nullptr, 0);
         return;
     }
+    decoder->hurry(this);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_doneSignal.wait(lock, [this] { return m_bDone; });
 }
@@ -192,6 +194,8 @@ void ImageDecoder::prepareUploads()
         ++m_uUploadRound;
     }
     m_wake.notify_all();
+    // A thread that has let a context go before sleeps until it is told of the new one.
+    m_uploadWake.notify_one();
 }
 
 bool ImageDecoder::isUploading() const
@@ -236,6 +240,39 @@ void ImageDecoder::handOverDeletedTextures()
         m_vDeletedLastFrame.clear();
     }
     m_vDeletedLastFrame.swap(m_vDeletedThisFrame);
+}
+
+void ImageDecoder::handOverDecoded(bool switchStarted)
+{
+    // The textures let go this frame are freed in the next (handOverDeletedTextures), and a scene that starts to
+    // leave gives back what it no longer shows in the fade's first frame: new ones wait for that.
+    if (switchStarted || !m_vDeletedLastFrame.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_decoded.empty())
+            return;
+        m_uploads.insert(m_uploads.end(), std::make_move_iterator(m_decoded.begin()),
+                         std::make_move_iterator(m_decoded.end()));
+        m_decoded.clear();
+    }
+    m_uploadWake.notify_one();
+}
+
+void ImageDecoder::hurry(DecodeJob* job)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // One still decoding goes over as it is done.
+        job->m_bWaitedFor = true;
+        auto waited = [job](const auto& queued) { return queued.get() == job; };
+        auto it = std::find_if(m_decoded.begin(), m_decoded.end(), waited);
+        if (it == m_decoded.end())
+            return;
+        m_uploads.push_front(std::move(*it));
+        m_decoded.erase(it);
+    }
+    m_uploadWake.notify_one();
 }
 
 std::size_t ImageDecoder::getStorageHolds() const
@@ -315,17 +352,21 @@ void ImageDecoder::work()
             m_uLiveBytes += job->m_uPixelBytes;
         }
         job->decode();
-        bool handed = false;
+        bool handed = false, waitedFor = false;
         if (job->ok) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_bUploaderReady) {
-                m_uploads.push_back(job);
+                waitedFor = job->m_bWaitedFor;
+                if (waitedFor)
+                    m_uploads.push_front(job);
+                else
+                    m_decoded.push_back(job);
                 handed = true;
             }
         }
-        if (handed)
+        if (waitedFor)
             m_uploadWake.notify_one();
-        else
+        if (!handed)
             job->finish(0, nullptr, 0);
     }
 }
@@ -361,6 +402,8 @@ void ImageDecoder::upload()
                     // Pictures waiting for the old context are the main thread's to upload; the storage of
                     // what it made since the main thread let go of its holds is let go here.
                     orphans.swap(m_uploads);
+                    std::move(m_decoded.begin(), m_decoded.end(), std::back_inserter(orphans));
+                    m_decoded.clear();
                     staleHolds.swap(m_mStorageHolds);
                     if (next.context)
                         ++m_nContextsBeingMade;

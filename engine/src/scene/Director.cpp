@@ -135,6 +135,7 @@ void Director::finishTransition(Scene* inScene)
 
 void Director::mainLoop(float dt)
 {
+    bool switchStarted = false;
     if (m_bAnimating) {
         // The effects the game preloaded decode once its first frame is on screen, not before it, and the
         // headless window's stencil is made then (2.5 ms; a clipping node drawn before makes it itself): the
@@ -151,6 +152,7 @@ void Director::mainLoop(float dt)
         m_pScheduler->update(dt);
         m_pEventDispatcher->dispatchCustomEvent(EventDispatcher::kEventAfterUpdate);
         const bool sceneChanged = m_pNextScene != nullptr;
+        switchStarted = sceneChanged;
         if (sceneChanged)
             setNextScene();
         // Pictures decoded in the background since the last frame are uploaded before anything is drawn. A
@@ -184,6 +186,7 @@ void Director::mainLoop(float dt)
     }
     // After that release: the pictures let go in the frame before are freed on the uploading thread.
     ImageDecoder::getInstance()->handOverDeletedTextures();
+    ImageDecoder::getInstance()->handOverDecoded(switchStarted);
     if (m_bSceneLeft) {
         m_bSceneLeft = false;
         releaseUnusedPictures();

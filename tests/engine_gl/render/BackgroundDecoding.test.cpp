@@ -62,11 +62,23 @@ protected:
         EXPECT_EQ(pixel(10, 20), (Color4B{255, 0, 0, 255}));
         EXPECT_EQ(pixel(30, 20), (Color4B{0, 0, 128, 255})) << "premultiplied like a picture decoded at once";
     }
+    // As frames go by: they hand the decoded pictures to the uploading thread, when it is on.
     static void waitForDecoding(const std::vector<Texture2D*>& textures)
     {
         for (Texture2D* texture : textures)
-            for (int tries = 0; !texture->hasPixelsToUpload() && tries < 10000; ++tries)
+            for (int tries = 0; !texture->hasPixelsToUpload() && tries < 10000; ++tries) {
+                ImageDecoder::getInstance()->handOverDecoded(false);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+    }
+    static void startUploading()
+    {
+        ImageDecoder* decoder = ImageDecoder::getInstance();
+        decoder->setSharedUploads(true);
+        decoder->prepareUploads();
+        for (int tries = 0; !decoder->isUploading() && tries < 10000; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(decoder->isUploading()) << "the driver makes a context that shares with this one";
     }
 };
 
@@ -151,13 +163,8 @@ TEST_F(BackgroundDecoding, EachCallUploadsWholeRowsWithinItsBudget)
 // whole, it draws as a picture uploaded here would, and it is deleted there again once nothing wants it.
 TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAgain)
 {
+    startUploading();
     ImageDecoder* decoder = ImageDecoder::getInstance();
-    decoder->setSharedUploads(true);
-    decoder->prepareUploads();
-    for (int tries = 0; !decoder->isUploading() && tries < 10000; ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(decoder->isUploading()) << "the driver makes a context that shares with this one";
-
     TextureCache* cache = TextureCache::getInstance();
     Texture2D* texture = cache->addImage(writeHalves());
     ASSERT_NE(texture, nullptr);
@@ -181,6 +188,33 @@ TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAga
     }
     EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(decoder->getStorageHolds(), 0u) << "nothing of it is kept";
+}
+
+// A frame that starts a scene switch hands no decoded picture to the uploading thread (the old scene gives back
+// what it no longer shows first); one drawn meanwhile, decoded or not yet, is made at once and draws whole.
+TEST_F(BackgroundDecoding, PicturesDecodedAsASwitchStartsWaitUnlessTheyAreDrawn)
+{
+    startUploading();
+    Texture2D* texture = TextureCache::getInstance()->addImage(writeHalves());
+    ASSERT_NE(texture, nullptr);
+    for (int tries = 0; tries < 200; ++tries) {
+        ImageDecoder::getInstance()->handOverDecoded(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(texture->hasPixelsToUpload()) << "not made while the switch starts";
+    drawScaled(texture);
+    expectHalvesDrawn(texture);
+
+    // One drawn while it is still decoding goes over as soon as it is decoded.
+    Texture2D* decoding = TextureCache::getInstance()->addImage(writePicture("large.png", Picture(2048, 1024, kBlue)));
+    ASSERT_NE(decoding, nullptr);
+    Sprite* sprite = Sprite::createWithTexture(decoding);
+    sprite->setScale(0.05f);
+    sprite->setPosition(kWidth / 2, kHeight / 2);
+    scene()->addChild(sprite);
+    drawFrame();
+    EXPECT_FALSE(decoding->isDecoding());
+    EXPECT_EQ(pixel(kWidth / 2, kHeight / 2), kBlue);
 }
 
 // The top half red, the bottom half blue: a picture drawn before its last rows are in would show its bottom

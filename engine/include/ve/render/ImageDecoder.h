@@ -67,7 +67,8 @@ private:
     std::vector<unsigned char> m_vBytes;
     std::string m_strName;
     std::size_t m_uPixelBytes = 0;
-    bool m_bStarted = false; // under the decoder's lock; from then on its pixels count against the lead
+    bool m_bStarted = false;   // under the decoder's lock; from then on its pixels count against the lead
+    bool m_bWaitedFor = false; // under the decoder's lock: the main thread waits for it
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_doneSignal;
     bool m_bDone = false;
@@ -113,6 +114,12 @@ public:
     // the driver then lets the main context's views go in its next flush, the frame's swap.
     bool deleteTexture(GLuint texture);
     void handOverDeletedTextures();
+    // Hands the pictures decoded since to the uploading thread, once a frame after handOverDeletedTextures;
+    // none in a frame that starts a scene switch (`switchStarted`) or lets textures go, so that the new scene's
+    // come after what the old one gave back is freed. Made as fast as the decoders gave them, a scene's pictures
+    // came on top of those (35 MB for a moment in the fade from the cake studio, the play-through's peak); the
+    // new scene is not drawn before the fade's midpoint. A picture to be drawn meanwhile is made at once.
+    void handOverDecoded(bool switchStarted);
     // How many textures' storage the uploading thread holds: those it made that are alive, and those deleted
     // whose storage it has not let go yet.
     std::size_t getStorageHolds() const;
@@ -124,6 +131,8 @@ private:
     void upload();
     // Takes the job out of the queue, counted as started; false when a worker has it already.
     bool take(DecodeJob* job);
+    // A job the main thread waits for goes to the uploading thread first, now or once it is decoded.
+    void hurry(DecodeJob* job);
     void release(std::size_t bytes);
 
     mutable std::mutex m_mutex;
@@ -141,7 +150,8 @@ private:
     unsigned m_nContextsBeingMade = 0;
     std::condition_variable m_madeSignal;
     std::condition_variable m_uploadWake;
-    std::deque<std::shared_ptr<DecodeJob>> m_uploads; // decoded, for the uploading thread
+    std::deque<std::shared_ptr<DecodeJob>> m_decoded; // for the uploading thread, not handed over yet
+    std::deque<std::shared_ptr<DecodeJob>> m_uploads; // handed to the uploading thread
     std::vector<GLuint> m_vTexturesToDelete;
     // The storage of the textures the uploading thread made, by name, and the holds to end there.
     std::unordered_map<GLuint, std::unique_ptr<StorageHold>> m_mStorageHolds;
