@@ -39,7 +39,13 @@ seed_from_content() {
     layout_fuzzer) find "$assets" -name '*.csb' -exec cp {} "$dir" \; ;;
     atlas_fuzzer) find "$assets" -name '*.plist' -exec cp --backup=numbered {} "$dir" \; ;;
     animation_fuzzer) find "$assets" -name '*.xml' -exec cp --backup=numbered {} "$dir" \; ;;
-    png_fuzzer) find "$assets" -name '*.png' -size -16k | sort | head -n 40 | xargs -r cp --backup=numbered -t "$dir" ;;
+    png_fuzzer)
+        # The first 40 small pictures by name, listed whole first: cutting the list short in a pipeline would
+        # fail it under pipefail whenever the sort still had names to write after the cut had closed its end.
+        local pictures
+        mapfile -t pictures < <(find "$assets" -name '*.png' -size -16k | sort)
+        ((${#pictures[@]} == 0)) || cp --backup=numbered -t "$dir" "${pictures[@]:0:40}"
+        ;;
     esac
 }
 
@@ -51,6 +57,8 @@ export LP_NUM_THREADS=0 ASAN_OPTIONS=intercept_tls_get_addr=0 SDL_AUDIODRIVER=du
 fuzz_target() {
     local target=$1
     local work=$build/corpus/$target seeds=$build/seeds/$target findings=$build/findings/$target/
+    # A run that stops before the fuzzer starts shows an empty log, not the last run's.
+    : >"$build/$target.log"
     rm -rf "$seeds"
     mkdir -p "$work" "$findings"
     seed_from_content "$target" "$seeds"
