@@ -140,8 +140,7 @@ void Director::mainLoop(float dt)
         // The effects the game preloaded decode once its first frame is on screen, not before it, and the
         // headless window's stencil is made then (2.5 ms; a clipping node drawn before makes it itself): the
         // first scene's second frame has the time for it, a scene switch's frames less so. The launch's room ends
-        // after it. The uploading thread makes its context then too (on that thread), before
-        // the first switch.
+        // after it. The uploading thread makes its context then too (on that thread), before the first switch.
         if (m_nTotalFrames > 0) {
             SimpleAudioEngine::decodePreloadedEffects();
             HeadlessContext::prepareStencil();

@@ -3,6 +3,8 @@
 #include "ve/math/Float4.h"
 #include "ve/math/Rect.h"
 
+#include <cstddef>
+
 namespace ve {
 
 struct AffineTransform {
@@ -36,5 +38,7 @@ struct AffineTransform {
     AffineTransform inverse() const;
     bool operator==(const AffineTransform&) const = default;
 };
+// a, b, c and d are read as one Float4 (concatUnder, SpriteQuad::place).
+static_assert(offsetof(AffineTransform, d) == offsetof(AffineTransform, a) + 3 * sizeof(float));
 
 } // namespace ve

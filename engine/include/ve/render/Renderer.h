@@ -125,6 +125,8 @@ private:
         void add(const Bounds& other);
         bool overlaps(const Bounds& other) const;
     };
+    // A sprite's quad grows the four at once (a Float4).
+    static_assert(offsetof(Bounds, maxY) == offsetof(Bounds, minX) + 3 * sizeof(float));
     struct Entry {
         enum class Kind : unsigned char { Quads, Custom, Group };
         Kind kind;

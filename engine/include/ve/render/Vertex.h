@@ -6,6 +6,7 @@
 #include "ve/math/Float4.h"
 #include "ve/math/Vec2.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -99,5 +100,8 @@ struct SpriteQuad {
         }
     }
 };
+// The corners and the texture region are each read as one Float4.
+static_assert(offsetof(SpriteQuad, y1) == offsetof(SpriteQuad, x0) + 3 * sizeof(float) &&
+              offsetof(SpriteQuad, top) == offsetof(SpriteQuad, left) + 3 * sizeof(float));
 
 } // namespace ve
