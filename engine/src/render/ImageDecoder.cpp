@@ -5,6 +5,8 @@
 #include "ve/render/Texture2D.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <thread>
 
 #if defined(__linux__)
@@ -25,21 +27,20 @@ constexpr int kWorkerNiceness = 10;
 // strip at most.
 constexpr std::size_t kStripBytes = 1u << 20;
 
-// The picture as a texture of the calling thread's context, with a texture's drawing state, and the
-// fence the main context waits for before it draws it. 0 when the driver refuses: the main thread then
-// uploads the pixels itself and logs why.
-GLuint makeTexture(const Image& image, std::unique_ptr<CommandFence>& fence)
+// The picture (none for blank storage) as a texture of the calling thread's context, with a texture's
+// drawing state, and the fence the main context waits for before it draws it. 0 when the driver refuses: the
+// main thread then uploads the pixels itself and logs why.
+GLuint makeTexture(int wide, int high, const std::uint8_t* pixels, std::unique_ptr<CommandFence>& fence)
 {
     while (glGetError() != GL_NO_ERROR)
         continue;
-    const int wide = image.getWidth(), high = image.getHeight();
     GLuint name = Texture2D::generateName();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
     const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));
-    for (int row = 0; row < high; row += rows)
+    for (int row = 0; pixels && row < high; row += rows)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, std::min(rows, high - row), GL_RGBA, GL_UNSIGNED_BYTE,
-                        image.getData().data() + row * rowBytes);
+                        pixels + row * rowBytes);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
@@ -158,6 +159,23 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(std::vector<unsigned char> bytes
     }
     if (!m_bFramesRunning)
         m_wake.notify_one();
+    return job;
+}
+
+std::shared_ptr<DecodeJob> ImageDecoder::submitBlank(int wide, int high)
+{
+    if (!isUploading())
+        return nullptr;
+    auto job = std::make_shared<DecodeJob>();
+    job->m_nBlankWide = wide;
+    job->m_nBlankHigh = high;
+    // What the main thread logs should the thread make none.
+    job->error = "no storage could be made for a " + std::to_string(wide) + " x " + std::to_string(high) + " texture";
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_uploads.push_back(job);
+    }
+    m_uploadWake.notify_one();
     return job;
 }
 
@@ -437,7 +455,11 @@ void ImageDecoder::upload()
         }
         if (job) {
             std::unique_ptr<CommandFence> fence;
-            GLuint texture = context ? makeTexture(job->image, fence) : 0;
+            const bool blank = job->m_nBlankWide > 0;
+            GLuint texture = !context ? 0
+                             : blank  ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr, fence)
+                                      : makeTexture(job->image.getWidth(), job->image.getHeight(),
+                                                    job->image.getData().data(), fence);
             // Held before the main thread can have it.
             if (std::unique_ptr<StorageHold> hold = texture ? StorageHold::take(texture) : nullptr) {
                 std::lock_guard<std::mutex> lock(m_mutex);

@@ -89,6 +89,12 @@ Texture2D* Texture2D::createDecoding(int pixelsWide, int pixelsHigh, std::shared
     return texture;
 }
 
+Texture2D* Texture2D::createBlank(int pixelsWide, int pixelsHigh)
+{
+    std::shared_ptr<DecodeJob> job = ImageDecoder::getInstance()->submitBlank(pixelsWide, pixelsHigh);
+    return job ? createDecoding(pixelsWide, pixelsHigh, std::move(job)) : nullptr;
+}
+
 bool Texture2D::finishDecoding(bool wait)
 {
     if (!m_pJob)

@@ -66,6 +66,8 @@ private:
 
     std::vector<unsigned char> m_vBytes;
     std::string m_strName;
+    int m_nBlankWide = 0; // a blank texture's size: no picture to decode
+    int m_nBlankHigh = 0;
     std::size_t m_uPixelBytes = 0;
     bool m_bStarted = false;   // under the decoder's lock; from then on its pixels count against the lead
     bool m_bWaitedFor = false; // under the decoder's lock: the main thread waits for it
@@ -88,6 +90,10 @@ public:
     // holds (known from its header).
     std::shared_ptr<DecodeJob> submit(std::vector<unsigned char> bytes, const std::string& name,
                                       std::size_t pixelBytes);
+    // Has the uploading thread make a `wide` x `high` texture's storage with no pixels (a render target's: the
+    // driver clears new storage, about a millisecond a megabyte, there rather than in a frame); the job is done
+    // once it is made. Null when that thread has no context now.
+    std::shared_ptr<DecodeJob> submitBlank(int wide, int high);
     // Starts the workers now rather than with the first job: a thread made while another thread loads a
     // library waits for the loading (both take the loader's lock).
     void start();

@@ -36,6 +36,10 @@ public:
     // A texture of the picture a background decoding is making; null, with one log line, without a current
     // GL context.
     static Texture2D* createDecoding(int pixelsWide, int pixelsHigh, std::shared_ptr<DecodeJob> job);
+    // Storage with no pixels that the decoder's uploading thread makes (see ImageDecoder::submitBlank), for a
+    // render target to take once finishDecoding has taken it over; null, logging nothing, where that thread does
+    // not run.
+    static Texture2D* createBlank(int pixelsWide, int pixelsHigh);
     ~Texture2D() override;
 
     // The GL texture name; 0 once the context it was made in has gone (see GL.h), or when the picture could
