@@ -151,9 +151,10 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(std::vector<unsigned char> bytes
     start();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(job);
+        (m_bFramesRunning ? m_held : m_queue).push_back(job);
     }
-    m_wake.notify_one();
+    if (!m_bFramesRunning)
+        m_wake.notify_one();
     return job;
 }
 
@@ -258,19 +259,28 @@ void ImageDecoder::handOverDeletedTextures()
 
 void ImageDecoder::handOverDecoded(bool switchStarted)
 {
+    m_bFramesRunning = true;
     // The textures let go this frame are freed in the next (handOverDeletedTextures), and a scene that starts to
     // leave gives back what it no longer shows in the fade's first frame: new ones wait for that.
-    if (switchStarted || !m_vDeletedLastFrame.empty())
+    const bool switchJustStarted = m_bSwitchStartedLastFrame;
+    m_bSwitchStartedLastFrame = switchStarted;
+    if (switchStarted || switchJustStarted || !m_vDeletedLastFrame.empty())
         return;
+    bool decodings = false, uploads = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_decoded.empty())
-            return;
+        decodings = !m_held.empty();
+        m_queue.insert(m_queue.end(), std::make_move_iterator(m_held.begin()), std::make_move_iterator(m_held.end()));
+        m_held.clear();
+        uploads = !m_decoded.empty();
         m_uploads.insert(m_uploads.end(), std::make_move_iterator(m_decoded.begin()),
                          std::make_move_iterator(m_decoded.end()));
         m_decoded.clear();
     }
-    m_uploadWake.notify_one();
+    if (decodings)
+        m_wake.notify_all();
+    if (uploads)
+        m_uploadWake.notify_one();
 }
 
 void ImageDecoder::hurry(DecodeJob* job)
@@ -318,6 +328,7 @@ void ImageDecoder::stopUploads()
         // A context being made now shares with the one going; it is let go at once.
         m_madeSignal.wait(lock, [this] { return m_nContextsBeingMade == 0; });
     }
+    m_wake.notify_all();
     // The context they belong to is the one current, still.
     if (!pending.empty())
         glDeleteTextures(static_cast<GLsizei>(pending.size()), pending.data());
@@ -332,10 +343,13 @@ std::size_t ImageDecoder::getLiveBytes() const
 bool ImageDecoder::take(DecodeJob* job)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = std::find_if(m_queue.begin(), m_queue.end(), [job](const auto& queued) { return queued.get() == job; });
-    if (it == m_queue.end())
+    auto same = [job](const auto& queued) { return queued.get() == job; };
+    if (auto it = std::find_if(m_held.begin(), m_held.end(), same); it != m_held.end())
+        m_held.erase(it);
+    else if (auto queued = std::find_if(m_queue.begin(), m_queue.end(), same); queued != m_queue.end())
+        m_queue.erase(queued);
+    else
         return false;
-    m_queue.erase(it);
     job->m_bStarted = true;
     m_uLiveBytes += job->m_uPixelBytes;
     return true;
@@ -359,7 +373,11 @@ void ImageDecoder::work()
         std::shared_ptr<DecodeJob> job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return !m_queue.empty() && m_uLiveBytes < kLeadBytes; });
+            // Nor while the uploading thread frees textures: what a leaving scene gave back goes first.
+            m_wake.wait(lock, [this] {
+                return !m_queue.empty() && m_uLiveBytes < kLeadBytes && m_vTexturesToDelete.empty() &&
+                       m_vHoldsToEnd.empty() && !m_bFreeing;
+            });
             job = std::move(m_queue.front());
             m_queue.pop_front();
             job->m_bStarted = true;
@@ -425,6 +443,7 @@ void ImageDecoder::upload()
             } else if (!m_vTexturesToDelete.empty() || !m_vHoldsToEnd.empty()) {
                 toDelete.swap(m_vTexturesToDelete);
                 holdsToEnd.swap(m_vHoldsToEnd);
+                m_bFreeing = true;
             } else {
                 job = std::move(m_uploads.front());
                 m_uploads.pop_front();
@@ -459,6 +478,11 @@ void ImageDecoder::upload()
             holdsToEnd.clear();
             // What they held below the mapping threshold went back to this thread's heap.
             returnFreeMemory();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bFreeing = false;
+            }
+            m_wake.notify_all();
         } else if (switching) {
             staleHolds.clear();
             for (const std::shared_ptr<DecodeJob>& orphan : orphans)

@@ -117,11 +117,16 @@ public:
     // the driver then lets the main context's views go in its next flush, the frame's swap.
     bool deleteTexture(GLuint texture);
     void handOverDeletedTextures();
-    // Hands the pictures decoded since to the uploading thread, once a frame after handOverDeletedTextures;
-    // none in a frame that starts a scene switch (`switchStarted`) or lets textures go, so that the new scene's
-    // come after what the old one gave back is freed. Made as fast as the decoders gave them, a scene's pictures
-    // came on top of those (35 MB for a moment in the fade from the cake studio, the play-through's peak); the
-    // new scene is not drawn before the fade's midpoint. A picture to be drawn meanwhile is made at once.
+    // Hands the pictures decoded since to the uploading thread, and those submitted since to the decoding
+    // threads, once a frame after handOverDeletedTextures; none in a frame that starts a scene switch
+    // (`switchStarted`), in the frame after it (the leaving scene gives back what it no longer shows in the
+    // fade's first frame) or in one that lets textures go, and the decoding threads start nothing while the
+    // uploading thread frees textures: the new scene's pictures come after what the old one gave back is freed.
+    // Made as fast as the decoders gave them, a scene's pictures came on top of those (35 MB for a moment in the
+    // fade from the cake studio); decoded as soon as its scene was built, the next scene's first pictures sat
+    // decoded beside the old scene's (up to 15 MB), which was the play-through's peak. The new scene is not drawn
+    // before the fade's midpoint. A picture to be drawn meanwhile is decoded and made at once. Before the first
+    // frame's end (the launch) pictures go to the decoding threads as they are submitted.
     void handOverDecoded(bool switchStarted);
     // How many textures' storage the uploading thread holds: those it made that are alive, and those deleted
     // whose storage it has not let go yet.
@@ -141,6 +146,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<DecodeJob>> m_queue;
+    // Submitted once frames run, not yet given to the workers (see handOverDecoded).
+    std::deque<std::shared_ptr<DecodeJob>> m_held;
+    bool m_bFreeing = false; // the uploading thread is freeing textures
     std::size_t m_uLiveBytes = 0;
     bool m_bStarted = false; // the workers start once and are never joined: the decoder lives on
     // The context the uploading thread's own shares with; a new round has it make its own (or let it go)
@@ -163,6 +171,8 @@ private:
     std::vector<GLuint> m_vDeletedThisFrame;
     std::vector<GLuint> m_vDeletedLastFrame;
     bool m_bUploadsWanted = false;
+    bool m_bFramesRunning = false;
+    bool m_bSwitchStartedLastFrame = false;
     unsigned m_uShareGeneration = 0; // of the context named last, 0 for none
 };
 
