@@ -28,9 +28,9 @@ constexpr int kWorkerNiceness = 10;
 constexpr std::size_t kStripBytes = 1u << 20;
 
 // The picture (none for blank storage) as a texture of the calling thread's context, with a texture's
-// drawing state, and the fence the main context waits for before it draws it. 0 when the driver refuses: the
-// main thread then uploads the pixels itself and logs why.
-GLuint makeTexture(int wide, int high, const std::uint8_t* pixels, std::unique_ptr<CommandFence>& fence)
+// drawing state, its making finished. 0 when the driver refuses: the main thread then uploads the pixels itself
+// and logs why.
+GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
 {
     while (glGetError() != GL_NO_ERROR)
         continue;
@@ -46,7 +46,9 @@ GLuint makeTexture(int wide, int high, const std::uint8_t* pixels, std::unique_p
         glDeleteTextures(1, &name);
         return 0;
     }
-    fence = CommandFence::insert();
+    // Done here, the main context draws it as soon as it takes it, with nothing to check: checking a fence
+    // there took the display's lock, which this thread holds while it ends a storage hold (up to 4.6 ms).
+    glFinish();
     return name;
 }
 } // namespace
@@ -58,12 +60,9 @@ DecodeJob::~DecodeJob()
         ImageDecoder::getInstance()->release(m_uPixelBytes);
 }
 
-GLuint DecodeJob::takeTexture(unsigned generation, bool wait)
+GLuint DecodeJob::takeTexture(unsigned generation)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_uTexture && m_pFence && !m_pFence->hasPassed(wait))
-        return 0;
-    m_pFence.reset();
     // One of another generation belongs to a context that has gone with its objects.
     GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
     m_uTexture = 0;
@@ -80,8 +79,6 @@ GLuint DecodeJob::abandon(unsigned generation)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bAbandoned = true;
-    // Deleting it needs no wait for its making.
-    m_pFence.reset();
     GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
     m_uTexture = 0;
     return texture;
@@ -99,7 +96,7 @@ void DecodeJob::wait()
     ImageDecoder* decoder = ImageDecoder::getInstance();
     if (decoder->take(this)) {
         decode();
-        finish(0, nullptr, 0);
+        finish(0, 0);
         return;
     }
     decoder->hurry(this);
@@ -114,7 +111,7 @@ void DecodeJob::decode()
     std::vector<unsigned char>().swap(m_vBytes);
 }
 
-bool DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation)
+bool DecodeJob::finish(GLuint texture, unsigned generation)
 {
     if (texture)
         image = Image();
@@ -128,7 +125,6 @@ bool DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsi
         } else {
             m_uTexture = texture;
             m_uTextureGeneration = generation;
-            m_pFence = std::move(fence);
         }
         m_bLeadReleased = texture != 0;
     }
@@ -403,7 +399,7 @@ void ImageDecoder::work()
         if (waitedFor)
             m_uploadWake.notify_one();
         if (!handed)
-            job->finish(0, nullptr, 0);
+            job->finish(0, 0);
     }
 }
 
@@ -454,18 +450,17 @@ void ImageDecoder::upload()
             }
         }
         if (job) {
-            std::unique_ptr<CommandFence> fence;
             const bool blank = job->m_nBlankWide > 0;
-            GLuint texture = !context ? 0
-                             : blank  ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr, fence)
-                                      : makeTexture(job->image.getWidth(), job->image.getHeight(),
-                                                    job->image.getData().data(), fence);
+            GLuint texture =
+                !context ? 0
+                : blank  ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr)
+                         : makeTexture(job->image.getWidth(), job->image.getHeight(), job->image.getData().data());
             // Held before the main thread can have it.
             if (std::unique_ptr<StorageHold> hold = texture ? StorageHold::take(texture) : nullptr) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_mStorageHolds[texture] = std::move(hold);
             }
-            if (!job->finish(texture, std::move(fence), generation)) {
+            if (!job->finish(texture, generation)) {
                 std::unique_ptr<StorageHold> abandoned;
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (auto it = m_mStorageHolds.find(texture); it != m_mStorageHolds.end()) {
@@ -491,7 +486,7 @@ void ImageDecoder::upload()
         } else if (switching) {
             staleHolds.clear();
             for (const std::shared_ptr<DecodeJob>& orphan : orphans)
-                orphan->finish(0, nullptr, 0);
+                orphan->finish(0, 0);
             // Made here, off the frames (2 to 3 ms of the driver's); the old one goes once it is current
             // nowhere, the textures made in it being the main context's.
             if (context)
