@@ -618,6 +618,8 @@ void CateScene::cakeTouchEnded()
     ve::SimpleAudioEngine::getInstance()->stopAllEffects();
     if (stroke->finish(m_bMoved, distance, TagStrokeDone))
         m_pCateItems->addObject(stroke);
+    // The lift of the finger has the time the next stroke's touch has not.
+    m_spareCanvases.prepare();
 }
 
 void CateScene::addInCate(ve::Vec2 location)

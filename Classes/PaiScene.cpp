@@ -568,6 +568,8 @@ void PaiScene::endStroke(float distance)
     } else {
         VE_LOGD(kLogTag, "removeFromParentAndCleanup");
     }
+    // The lift of the finger has the time the next stroke's touch has not.
+    m_spareCanvases.prepare();
 }
 
 // Toppings and cream ----------------------------------------------------------------------------------------

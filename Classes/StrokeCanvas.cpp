@@ -2,6 +2,7 @@
 
 #include "ve/base/Log.h"
 #include "ve/render/Sprite.h"
+#include "ve/render/Texture2D.h"
 
 #include <cmath>
 
@@ -9,10 +10,10 @@ namespace {
 constexpr const char* kLogTag = "stroke";
 } // namespace
 
-StrokeCanvas* StrokeCanvas::create(ve::Size dish)
+StrokeCanvas* StrokeCanvas::create(ve::Size dish, ve::Texture2D* storage)
 {
     auto* canvas = new StrokeCanvas();
-    if (!canvas->initWithSize(side(dish.width), side(dish.height), Stencil::None)) {
+    if (!canvas->initWithSize(side(dish.width), side(dish.height), Stencil::None, storage)) {
         delete canvas;
         return nullptr;
     }
@@ -22,12 +23,68 @@ StrokeCanvas* StrokeCanvas::create(ve::Size dish)
 
 void StrokeCanvas::Spares::make(ve::Size dish, std::size_t count)
 {
-    while (m_vCanvases.size() < count) {
+    m_dish = dish;
+    m_uCount = count;
+    while (this->count() < count) {
+        ve::Texture2D* storage =
+            m_vCanvases.empty() ? nullptr : ve::Texture2D::createBlank(side(dish.width), side(dish.height));
+        if (storage) {
+            m_vStorage.emplace_back(storage);
+            continue;
+        }
         StrokeCanvas* canvas = StrokeCanvas::create(dish);
         if (!canvas)
             return;
         m_vCanvases.emplace_back(canvas);
     }
+}
+
+void StrokeCanvas::Spares::clear()
+{
+    m_vCanvases.clear();
+    m_vStorage.clear();
+    m_uCount = 0;
+}
+
+void StrokeCanvas::Spares::askForStorage()
+{
+    if (count() >= m_uCount)
+        return;
+    if (ve::Texture2D* storage = ve::Texture2D::createBlank(side(m_dish.width), side(m_dish.height)))
+        m_vStorage.emplace_back(storage);
+}
+
+bool StrokeCanvas::Spares::adopt(bool wait)
+{
+    if (m_vStorage.empty() || (!wait && !m_vStorage.front()->hasPixelsToUpload()))
+        return false;
+    ve::RefPtr<ve::Texture2D> storage = m_vStorage.front();
+    m_vStorage.erase(m_vStorage.begin());
+    storage->finishDecoding(true);
+    StrokeCanvas* canvas = storage->getName() ? create(m_dish, storage.get()) : nullptr;
+    if (canvas)
+        m_vCanvases.emplace_back(canvas);
+    askForStorage();
+    return canvas != nullptr;
+}
+
+void StrokeCanvas::Spares::prepare()
+{
+    adopt(false);
+}
+
+ve::RefPtr<StrokeCanvas> StrokeCanvas::Spares::take(ve::Size dish)
+{
+    if (!fits(dish, side(m_dish.width), side(m_dish.height)))
+        return nullptr;
+    if (m_vCanvases.empty())
+        adopt(true);
+    if (m_vCanvases.empty())
+        return nullptr;
+    ve::RefPtr<StrokeCanvas> canvas = m_vCanvases.back();
+    m_vCanvases.pop_back();
+    askForStorage();
+    return canvas;
 }
 
 StrokeCanvas* StrokeCanvas::addTo(ve::Node* dish, int z, int tag, Spares* spares)
@@ -37,14 +94,7 @@ StrokeCanvas* StrokeCanvas::addTo(ve::Node* dish, int z, int tag, Spares* spares
         return nullptr;
     }
     const ve::Size& size = dish->getContentSize();
-    ve::RefPtr<StrokeCanvas> canvas;
-    if (spares && !spares->m_vCanvases.empty()) {
-        StrokeCanvas* spare = spares->m_vCanvases.back().get();
-        if (spare->getPixelsWide() == side(size.width) && spare->getPixelsHigh() == side(size.height)) {
-            canvas = spare;
-            spares->m_vCanvases.pop_back();
-        }
-    }
+    ve::RefPtr<StrokeCanvas> canvas = spares ? spares->take(size) : ve::RefPtr<StrokeCanvas>();
     if (!canvas)
         canvas = create(size);
     if (!canvas)

@@ -6,6 +6,7 @@
 #include "ve/base/RefPtr.h"
 #include "ve/math/Vec2.h"
 #include "ve/render/RenderTexture.h"
+#include "ve/render/Texture2D.h"
 
 #include <cmath>
 #include <cstddef>
@@ -24,19 +25,35 @@ public:
     // A stroke whose finger never moved and that ended closer than this to its start was a tap.
     static constexpr float kTapDistance = 10;
 
-    // Canvases made ahead, in a frame with time to spare, for strokes to take: making one has the driver clear
-    // (and the system fault in) its storage, about a megabyte, more than the frame of the touch that begins a
-    // stroke has time for.
+    // Canvases made ahead for strokes to take: making one has the driver clear (and the system fault in) its
+    // storage, about a megabyte, more than the frame of the touch that begins a stroke has time for. Where the
+    // decoder's uploading thread runs, it makes their storage, each canvas taken is asked for again there, and
+    // a stroke's end turns one made storage into a canvas, so that no stroke of a visit makes its own; elsewhere
+    // they are made here, in a frame with time to spare.
     class Spares {
     public:
-        // Makes canvases for a dish of `dish` size until `count` wait.
+        // Keeps `count` canvases for a dish of `dish` size waiting or being made; the first is made here, which
+        // readies drawing into targets too.
         void make(ve::Size dish, std::size_t count);
-        std::size_t count() const { return m_vCanvases.size(); }
-        void clear() { m_vCanvases.clear(); }
+        // Turns one storage the uploading thread has made into a canvas, in a frame with time to spare.
+        void prepare();
+        std::size_t count() const { return m_vCanvases.size() + m_vStorage.size(); }
+        void clear();
 
     private:
         friend class StrokeCanvas;
+        // A canvas for a dish of `dish` size: one that waits, else one of the storage asked for first (waiting
+        // for it, which is done long before a finger comes); null when none waits.
+        ve::RefPtr<StrokeCanvas> take(ve::Size dish);
+        void askForStorage();
+        // Takes the first storage over (with `wait`, once it is made) as a canvas that waits; false when there
+        // is none or it is not made yet.
+        bool adopt(bool wait);
+
+        ve::Size m_dish;
+        std::size_t m_uCount = 0;
         std::vector<ve::RefPtr<StrokeCanvas>> m_vCanvases;
+        std::vector<ve::RefPtr<ve::Texture2D>> m_vStorage; // being made on the uploading thread, oldest first
     };
 
     // A canvas of (dish.w + 20) x (dish.h + 20) whole points, added to the dish at its centre: a spare of that
@@ -58,9 +75,13 @@ public:
 
 private:
     StrokeCanvas() = default;
-    // A canvas for a dish of `dish` size, in no parent (autoreleased); null when the render target cannot be
-    // made.
-    static StrokeCanvas* create(ve::Size dish);
+    // A canvas for a dish of `dish` size, in no parent (autoreleased), drawing into `storage` where given;
+    // null when the render target cannot be made.
+    static StrokeCanvas* create(ve::Size dish, ve::Texture2D* storage = nullptr);
+    static bool fits(ve::Size dish, int wide, int high)
+    {
+        return wide == side(dish.width) && high == side(dish.height);
+    }
     static int side(float dish) { return static_cast<int>(std::trunc(dish + 2 * kMargin)); }
 
     int m_nDabs = 0;

@@ -450,7 +450,8 @@ TEST_F(CateSceneTest, CreamStrokesPaintDabsWhileStillTapsLeaveNothing)
     EXPECT_EQ(alphaAt(thin, inCake(onCake(-30, 0))), 0);
     EXPECT_FLOAT_EQ(m_pStudio->m_pBrush->getScale(), 0.25f);
     EXPECT_TRUE(shows(m_pStudio->m_pBrush, "small06", 2));
-    EXPECT_EQ(m_pStudio->m_spareCanvases.count(), 2u) << "the tap and the stroke took canvases made ahead";
+    EXPECT_EQ(m_pStudio->m_spareCanvases.count(), 4u)
+        << "the tap and the stroke took canvases made ahead, asked for again";
     EXPECT_TRUE(audio().effects.empty());
     const int thinPixels = opaquePixels(thin);
 

@@ -374,10 +374,10 @@ TEST_F(PaiSceneTest, StrokesPaintDabsAndTapsOrStrokesThatPaintedNothingLeaveNoCa
     EXPECT_EQ(pie(3)->getChildByTag(TagStroke), nullptr);
     EXPECT_EQ(m_pKitchen->m_pCreamArray->count(), 0u);
 
-    // The kitchen made canvases ahead as it arrived; the tap and the empty stroke gave theirs up.
-    ASSERT_EQ(m_pKitchen->m_spareCanvases.count(), 2u);
+    // The kitchen made canvases ahead as it arrived; the tap and the empty stroke took two, asked for again.
+    ASSERT_EQ(m_pKitchen->m_spareCanvases.count(), 4u);
     paint(2, {-100, 50});
-    EXPECT_EQ(m_pKitchen->m_spareCanvases.count(), 1u);
+    EXPECT_EQ(m_pKitchen->m_spareCanvases.count(), 4u);
     ASSERT_EQ(m_pKitchen->m_pCreamArray->count(), 1u);
     auto* canvas = dynamic_cast<StrokeCanvas*>(at(m_pKitchen->m_pCreamArray, 0));
     ASSERT_NE(canvas, nullptr);

@@ -5,6 +5,8 @@
 #include "ve/render/Texture2D.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <thread>
 
 #if defined(__linux__)
@@ -25,27 +27,28 @@ constexpr int kWorkerNiceness = 10;
 // strip at most.
 constexpr std::size_t kStripBytes = 1u << 20;
 
-// The picture as a texture of the calling thread's context, with a texture's drawing state, and the
-// fence the main context waits for before it draws it. 0 when the driver refuses: the main thread then
-// uploads the pixels itself and logs why.
-GLuint makeTexture(const Image& image, std::unique_ptr<CommandFence>& fence)
+// The picture (none for blank storage) as a texture of the calling thread's context, with a texture's
+// drawing state, its making finished. 0 when the driver refuses: the main thread then uploads the pixels itself
+// and logs why.
+GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
 {
     while (glGetError() != GL_NO_ERROR)
         continue;
-    const int wide = image.getWidth(), high = image.getHeight();
     GLuint name = Texture2D::generateName();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
     const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));
-    for (int row = 0; row < high; row += rows)
+    for (int row = 0; pixels && row < high; row += rows)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, std::min(rows, high - row), GL_RGBA, GL_UNSIGNED_BYTE,
-                        image.getData().data() + row * rowBytes);
+                        pixels + row * rowBytes);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
         return 0;
     }
-    fence = CommandFence::insert();
+    // Done here, the main context draws it as soon as it takes it, with nothing to check: checking a fence
+    // there took the display's lock, which this thread holds while it ends a storage hold (up to 4.6 ms).
+    glFinish();
     return name;
 }
 } // namespace
@@ -57,12 +60,9 @@ DecodeJob::~DecodeJob()
         ImageDecoder::getInstance()->release(m_uPixelBytes);
 }
 
-GLuint DecodeJob::takeTexture(unsigned generation, bool wait)
+GLuint DecodeJob::takeTexture(unsigned generation)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_uTexture && m_pFence && !m_pFence->hasPassed(wait))
-        return 0;
-    m_pFence.reset();
     // One of another generation belongs to a context that has gone with its objects.
     GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
     m_uTexture = 0;
@@ -79,8 +79,6 @@ GLuint DecodeJob::abandon(unsigned generation)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bAbandoned = true;
-    // Deleting it needs no wait for its making.
-    m_pFence.reset();
     GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
     m_uTexture = 0;
     return texture;
@@ -98,7 +96,7 @@ void DecodeJob::wait()
     ImageDecoder* decoder = ImageDecoder::getInstance();
     if (decoder->take(this)) {
         decode();
-        finish(0, nullptr, 0);
+        finish(0, 0);
         return;
     }
     decoder->hurry(this);
@@ -113,7 +111,7 @@ void DecodeJob::decode()
     std::vector<unsigned char>().swap(m_vBytes);
 }
 
-bool DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation)
+bool DecodeJob::finish(GLuint texture, unsigned generation)
 {
     if (texture)
         image = Image();
@@ -127,7 +125,6 @@ bool DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsi
         } else {
             m_uTexture = texture;
             m_uTextureGeneration = generation;
-            m_pFence = std::move(fence);
         }
         m_bLeadReleased = texture != 0;
     }
@@ -154,9 +151,27 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(std::vector<unsigned char> bytes
     start();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(job);
+        (m_bFramesRunning ? m_held : m_queue).push_back(job);
     }
-    m_wake.notify_one();
+    if (!m_bFramesRunning)
+        m_wake.notify_one();
+    return job;
+}
+
+std::shared_ptr<DecodeJob> ImageDecoder::submitBlank(int wide, int high)
+{
+    if (!isUploading())
+        return nullptr;
+    auto job = std::make_shared<DecodeJob>();
+    job->m_nBlankWide = wide;
+    job->m_nBlankHigh = high;
+    // What the main thread logs should the thread make none.
+    job->error = "no storage could be made for a " + std::to_string(wide) + " x " + std::to_string(high) + " texture";
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_uploads.push_back(job);
+    }
+    m_uploadWake.notify_one();
     return job;
 }
 
@@ -244,19 +259,28 @@ void ImageDecoder::handOverDeletedTextures()
 
 void ImageDecoder::handOverDecoded(bool switchStarted)
 {
+    m_bFramesRunning = true;
     // The textures let go this frame are freed in the next (handOverDeletedTextures), and a scene that starts to
     // leave gives back what it no longer shows in the fade's first frame: new ones wait for that.
-    if (switchStarted || !m_vDeletedLastFrame.empty())
+    const bool switchJustStarted = m_bSwitchStartedLastFrame;
+    m_bSwitchStartedLastFrame = switchStarted;
+    if (switchStarted || switchJustStarted || !m_vDeletedLastFrame.empty())
         return;
+    bool decodings = false, uploads = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_decoded.empty())
-            return;
+        decodings = !m_held.empty();
+        m_queue.insert(m_queue.end(), std::make_move_iterator(m_held.begin()), std::make_move_iterator(m_held.end()));
+        m_held.clear();
+        uploads = !m_decoded.empty();
         m_uploads.insert(m_uploads.end(), std::make_move_iterator(m_decoded.begin()),
                          std::make_move_iterator(m_decoded.end()));
         m_decoded.clear();
     }
-    m_uploadWake.notify_one();
+    if (decodings)
+        m_wake.notify_all();
+    if (uploads)
+        m_uploadWake.notify_one();
 }
 
 void ImageDecoder::hurry(DecodeJob* job)
@@ -304,6 +328,7 @@ void ImageDecoder::stopUploads()
         // A context being made now shares with the one going; it is let go at once.
         m_madeSignal.wait(lock, [this] { return m_nContextsBeingMade == 0; });
     }
+    m_wake.notify_all();
     // The context they belong to is the one current, still.
     if (!pending.empty())
         glDeleteTextures(static_cast<GLsizei>(pending.size()), pending.data());
@@ -318,10 +343,13 @@ std::size_t ImageDecoder::getLiveBytes() const
 bool ImageDecoder::take(DecodeJob* job)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = std::find_if(m_queue.begin(), m_queue.end(), [job](const auto& queued) { return queued.get() == job; });
-    if (it == m_queue.end())
+    auto same = [job](const auto& queued) { return queued.get() == job; };
+    if (auto it = std::find_if(m_held.begin(), m_held.end(), same); it != m_held.end())
+        m_held.erase(it);
+    else if (auto queued = std::find_if(m_queue.begin(), m_queue.end(), same); queued != m_queue.end())
+        m_queue.erase(queued);
+    else
         return false;
-    m_queue.erase(it);
     job->m_bStarted = true;
     m_uLiveBytes += job->m_uPixelBytes;
     return true;
@@ -345,7 +373,11 @@ void ImageDecoder::work()
         std::shared_ptr<DecodeJob> job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return !m_queue.empty() && m_uLiveBytes < kLeadBytes; });
+            // Nor while the uploading thread frees textures: what a leaving scene gave back goes first.
+            m_wake.wait(lock, [this] {
+                return !m_queue.empty() && m_uLiveBytes < kLeadBytes && m_vTexturesToDelete.empty() &&
+                       m_vHoldsToEnd.empty() && !m_bFreeing;
+            });
             job = std::move(m_queue.front());
             m_queue.pop_front();
             job->m_bStarted = true;
@@ -367,7 +399,7 @@ void ImageDecoder::work()
         if (waitedFor)
             m_uploadWake.notify_one();
         if (!handed)
-            job->finish(0, nullptr, 0);
+            job->finish(0, 0);
     }
 }
 
@@ -411,20 +443,24 @@ void ImageDecoder::upload()
             } else if (!m_vTexturesToDelete.empty() || !m_vHoldsToEnd.empty()) {
                 toDelete.swap(m_vTexturesToDelete);
                 holdsToEnd.swap(m_vHoldsToEnd);
+                m_bFreeing = true;
             } else {
                 job = std::move(m_uploads.front());
                 m_uploads.pop_front();
             }
         }
         if (job) {
-            std::unique_ptr<CommandFence> fence;
-            GLuint texture = context ? makeTexture(job->image, fence) : 0;
+            const bool blank = job->m_nBlankWide > 0;
+            GLuint texture =
+                !context ? 0
+                : blank  ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr)
+                         : makeTexture(job->image.getWidth(), job->image.getHeight(), job->image.getData().data());
             // Held before the main thread can have it.
             if (std::unique_ptr<StorageHold> hold = texture ? StorageHold::take(texture) : nullptr) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_mStorageHolds[texture] = std::move(hold);
             }
-            if (!job->finish(texture, std::move(fence), generation)) {
+            if (!job->finish(texture, generation)) {
                 std::unique_ptr<StorageHold> abandoned;
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (auto it = m_mStorageHolds.find(texture); it != m_mStorageHolds.end()) {
@@ -442,10 +478,15 @@ void ImageDecoder::upload()
             holdsToEnd.clear();
             // What they held below the mapping threshold went back to this thread's heap.
             returnFreeMemory();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_bFreeing = false;
+            }
+            m_wake.notify_all();
         } else if (switching) {
             staleHolds.clear();
             for (const std::shared_ptr<DecodeJob>& orphan : orphans)
-                orphan->finish(0, nullptr, 0);
+                orphan->finish(0, 0);
             // Made here, off the frames (2 to 3 ms of the driver's); the old one goes once it is current
             // nowhere, the textures made in it being the main context's.
             if (context)

@@ -53,7 +53,7 @@ RenderTexture* RenderTexture::create(int width, int height, Stencil stencil)
     return target;
 }
 
-bool RenderTexture::initWithSize(int width, int height, Stencil stencil)
+bool RenderTexture::initWithSize(int width, int height, Stencil stencil, Texture2D* storage)
 {
     if (width < 1 || height < 1) {
         VE_LOGE(kTag, "cannot make a %d x %d render texture", width, height);
@@ -75,7 +75,7 @@ bool RenderTexture::initWithSize(int width, int height, Stencil stencil)
         return true;
     }
 
-    m_pTexture = Texture2D::createWithData(nullptr, width, height, true);
+    m_pTexture = storage ? storage : Texture2D::createWithData(nullptr, width, height, true);
     if (!m_pTexture)
         return false;
     m_pTexture->retain();

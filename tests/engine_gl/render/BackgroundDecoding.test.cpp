@@ -190,8 +190,9 @@ TEST_F(BackgroundDecoding, AThreadOfTheDecodersMakesTheTexturesAndDeletesThemAga
     EXPECT_EQ(decoder->getStorageHolds(), 0u) << "nothing of it is kept";
 }
 
-// A frame that starts a scene switch hands no decoded picture to the uploading thread (the old scene gives back
-// what it no longer shows first); one drawn meanwhile, decoded or not yet, is made at once and draws whole.
+// A frame that starts a scene switch hands no picture submitted since to the decoding threads and no decoded
+// picture to the uploading thread (the old scene gives back what it no longer shows first); one drawn
+// meanwhile, decoded or not yet, is made at once and draws whole.
 TEST_F(BackgroundDecoding, PicturesDecodedAsASwitchStartsWaitUnlessTheyAreDrawn)
 {
     startUploading();
@@ -201,6 +202,7 @@ TEST_F(BackgroundDecoding, PicturesDecodedAsASwitchStartsWaitUnlessTheyAreDrawn)
         ImageDecoder::getInstance()->handOverDecoded(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    EXPECT_EQ(ImageDecoder::getInstance()->getLiveBytes(), 0u) << "not decoded while the switch starts";
     EXPECT_FALSE(texture->hasPixelsToUpload()) << "not made while the switch starts";
     drawScaled(texture);
     expectHalvesDrawn(texture);

@@ -6,11 +6,14 @@
 #include "StrokeCanvas.h"
 
 #include "ve/base/RefPtr.h"
+#include "ve/render/ImageDecoder.h"
 #include "ve/render/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,6 +74,13 @@ TEST_F(StrokeCanvasTest, LiesCentredOnTheDishAndPaintsEachDabWhereTheFingerIs)
 
 TEST_F(StrokeCanvasTest, AStrokeTakesASpareOfItsSizeAndPaintsItAsANewCanvas)
 {
+    // The decoder's uploading thread makes the spares' storage once it has its context.
+    ve::ImageDecoder* decoder = ve::ImageDecoder::getInstance();
+    for (int tries = 0; !decoder->isUploading() && tries < 2000; ++tries) {
+        step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(decoder->isUploading());
     StrokeCanvas::Spares spares;
     spares.make(m_pDish->getContentSize(), 2);
     ASSERT_EQ(spares.count(), 2u);
@@ -81,7 +91,7 @@ TEST_F(StrokeCanvasTest, AStrokeTakesASpareOfItsSizeAndPaintsItAsANewCanvas)
     };
     StrokeCanvas* spare = StrokeCanvas::addTo(m_pDish, 5, 31, &spares);
     ASSERT_NE(spare, nullptr);
-    EXPECT_EQ(spares.count(), 1u);
+    EXPECT_EQ(spares.count(), 2u) << "a canvas taken is asked for again";
     EXPECT_EQ(m_pDish->getChildByTag(31), spare);
     EXPECT_EQ(spare->getPosition(), ve::Vec2(100.25f, 50));
     const std::vector<std::uint8_t> painted = paint(spare);
@@ -90,13 +100,25 @@ TEST_F(StrokeCanvasTest, AStrokeTakesASpareOfItsSizeAndPaintsItAsANewCanvas)
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(paint(fresh), painted);
 
-    // A dish of another size makes its own canvas and leaves the spare waiting.
+    // The strokes after the first take canvases of storage the uploading thread made, made ready as a stroke
+    // ends or as the next one begins: they paint as a new canvas does.
+    for (bool prepared : {true, false, true}) {
+        m_pDish->removeAllChildren();
+        if (prepared)
+            spares.prepare();
+        StrokeCanvas* next = StrokeCanvas::addTo(m_pDish, 5, 31, &spares);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(paint(next), painted) << prepared;
+        EXPECT_EQ(spares.count(), 2u);
+    }
+
+    // A dish of another size makes its own canvas and leaves the spares waiting.
     m_pDish->removeAllChildren();
     m_pDish->setContentSize(ve::Size(300, 100));
     StrokeCanvas* other = StrokeCanvas::addTo(m_pDish, 5, 31, &spares);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->getPixelsWide(), 320);
-    EXPECT_EQ(spares.count(), 1u);
+    EXPECT_EQ(spares.count(), 2u);
 }
 
 TEST_F(StrokeCanvasTest, TapsAndStrokesThatPaintedNothingLeaveTheDish)

@@ -32,8 +32,6 @@
 
 namespace ve {
 
-class CommandFence;
-
 // One picture's decoding, shared between its submitter and the worker.
 class DecodeJob {
 public:
@@ -46,10 +44,10 @@ public:
     bool ok = false;
     // The log line a failed decoding is to leave, written by the main thread.
     std::string error;
-    // The texture a decoding thread made of the picture (its pixels then gone), once isDone() and the
-    // thread's commands are done (with `wait`, once they are): 0 until then, when none was made, or when it
-    // was made for another generation of GL objects (see GL.h) than `generation`. The caller owns it.
-    GLuint takeTexture(unsigned generation, bool wait);
+    // The texture a decoding thread made of the picture (its pixels then gone, its making finished), once
+    // isDone(): 0 until then, when none was made, or when it was made for another generation of GL objects
+    // (see GL.h) than `generation`. The caller owns it.
+    GLuint takeTexture(unsigned generation);
     // Whether a decoding thread made a texture that is not taken yet (once isDone()).
     bool hasTexture() const;
     // Its texture is no longer wanted: the texture to delete now (made for `generation`), or 0, the thread
@@ -62,10 +60,12 @@ private:
     // Marks it done, with the texture made of it (its pixels then let go) and counted in `generation`, or
     // none.
     // False when the job was abandoned meanwhile, the texture then deleted here.
-    bool finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation);
+    bool finish(GLuint texture, unsigned generation);
 
     std::vector<unsigned char> m_vBytes;
     std::string m_strName;
+    int m_nBlankWide = 0; // a blank texture's size: no picture to decode
+    int m_nBlankHigh = 0;
     std::size_t m_uPixelBytes = 0;
     bool m_bStarted = false;   // under the decoder's lock; from then on its pixels count against the lead
     bool m_bWaitedFor = false; // under the decoder's lock: the main thread waits for it
@@ -74,7 +74,6 @@ private:
     bool m_bDone = false;
     GLuint m_uTexture = 0; // under m_mutex from here on
     unsigned m_uTextureGeneration = 0;
-    std::unique_ptr<CommandFence> m_pFence; // after the texture's making
     bool m_bAbandoned = false;
     bool m_bLeadReleased = false; // its pixels went with the upload
 };
@@ -88,6 +87,10 @@ public:
     // holds (known from its header).
     std::shared_ptr<DecodeJob> submit(std::vector<unsigned char> bytes, const std::string& name,
                                       std::size_t pixelBytes);
+    // Has the uploading thread make a `wide` x `high` texture's storage with no pixels (a render target's: the
+    // driver clears new storage, about a millisecond a megabyte, there rather than in a frame); the job is done
+    // once it is made. Null when that thread has no context now.
+    std::shared_ptr<DecodeJob> submitBlank(int wide, int high);
     // Starts the workers now rather than with the first job: a thread made while another thread loads a
     // library waits for the loading (both take the loader's lock).
     void start();
@@ -114,11 +117,16 @@ public:
     // the driver then lets the main context's views go in its next flush, the frame's swap.
     bool deleteTexture(GLuint texture);
     void handOverDeletedTextures();
-    // Hands the pictures decoded since to the uploading thread, once a frame after handOverDeletedTextures;
-    // none in a frame that starts a scene switch (`switchStarted`) or lets textures go, so that the new scene's
-    // come after what the old one gave back is freed. Made as fast as the decoders gave them, a scene's pictures
-    // came on top of those (35 MB for a moment in the fade from the cake studio, the play-through's peak); the
-    // new scene is not drawn before the fade's midpoint. A picture to be drawn meanwhile is made at once.
+    // Hands the pictures decoded since to the uploading thread, and those submitted since to the decoding
+    // threads, once a frame after handOverDeletedTextures; none in a frame that starts a scene switch
+    // (`switchStarted`), in the frame after it (the leaving scene gives back what it no longer shows in the
+    // fade's first frame) or in one that lets textures go, and the decoding threads start nothing while the
+    // uploading thread frees textures: the new scene's pictures come after what the old one gave back is freed.
+    // Made as fast as the decoders gave them, a scene's pictures came on top of those (35 MB for a moment in the
+    // fade from the cake studio); decoded as soon as its scene was built, the next scene's first pictures sat
+    // decoded beside the old scene's (up to 15 MB), which was the play-through's peak. The new scene is not drawn
+    // before the fade's midpoint. A picture to be drawn meanwhile is decoded and made at once. Before the first
+    // frame's end (the launch) pictures go to the decoding threads as they are submitted.
     void handOverDecoded(bool switchStarted);
     // How many textures' storage the uploading thread holds: those it made that are alive, and those deleted
     // whose storage it has not let go yet.
@@ -138,6 +146,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<DecodeJob>> m_queue;
+    // Submitted once frames run, not yet given to the workers (see handOverDecoded).
+    std::deque<std::shared_ptr<DecodeJob>> m_held;
+    bool m_bFreeing = false; // the uploading thread is freeing textures
     std::size_t m_uLiveBytes = 0;
     bool m_bStarted = false; // the workers start once and are never joined: the decoder lives on
     // The context the uploading thread's own shares with; a new round has it make its own (or let it go)
@@ -160,6 +171,8 @@ private:
     std::vector<GLuint> m_vDeletedThisFrame;
     std::vector<GLuint> m_vDeletedLastFrame;
     bool m_bUploadsWanted = false;
+    bool m_bFramesRunning = false;
+    bool m_bSwitchStartedLastFrame = false;
     unsigned m_uShareGeneration = 0; // of the context named last, 0 for none
 };
 

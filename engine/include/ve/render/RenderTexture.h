@@ -61,7 +61,8 @@ public:
 
 protected:
     RenderTexture() = default;
-    bool initWithSize(int width, int height, Stencil stencil = Stencil::Kept);
+    // With `storage`, a texture of that size whose storage is made already, drawn into instead of a new one.
+    bool initWithSize(int width, int height, Stencil stencil = Stencil::Kept, Texture2D* storage = nullptr);
 
 private:
     struct SavedState {
