@@ -49,6 +49,38 @@ GLuint makeTexture(int wide, int high, const std::uint8_t* pixels, std::unique_p
     fence = CommandFence::insert();
     return name;
 }
+// A picture that ImageStrips reads as a texture of the calling thread's context, filled strip by strip as its
+// rows are inflated, as makeTexture makes one; 0 when the picture turns out damaged or the driver refuses (it is
+// then decoded whole).
+GLuint makeTextureInStrips(const std::vector<unsigned char>& bytes, std::unique_ptr<CommandFence>& fence)
+{
+    ImageStrips strips;
+    if (!strips.begin(bytes.data(), bytes.size()))
+        return 0;
+    while (glGetError() != GL_NO_ERROR)
+        continue;
+    const int wide = strips.getWidth(), high = strips.getHeight();
+    GLuint name = Texture2D::generateName();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
+    const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));
+    std::vector<std::uint8_t> strip((rowBytes + 1) * static_cast<std::size_t>(rows));
+    bool whole = true;
+    for (int row = 0; whole && row < high;) {
+        const int read = strips.read(strip.data(), rows);
+        whole = read > 0;
+        if (whole)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, read, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        row += std::max(read, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (glGetError() != GL_NO_ERROR || !whole) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    fence = CommandFence::insert();
+    return name;
+}
 } // namespace
 
 DecodeJob::~DecodeJob()
@@ -105,6 +137,14 @@ void DecodeJob::wait()
     decoder->hurry(this);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_doneSignal.wait(lock, [this] { return m_bDone; });
+}
+
+void DecodeJob::decodeLeftBytes()
+{
+    if (m_bStrips) {
+        m_bStrips = false;
+        decode();
+    }
 }
 
 void DecodeJob::decode()
@@ -387,9 +427,19 @@ void ImageDecoder::work()
             job->m_bStarted = true;
             m_uLiveBytes += job->m_uPixelBytes;
         }
-        job->decode();
+        bool uploading = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            uploading = m_bUploaderReady;
+        }
+        // A picture the uploading thread can inflate strip by strip into its texture goes to it as it is, so
+        // that its whole pixels never sit beside the texture nor wait decoded for the frame's hand-over.
+        const bool strips = uploading && ImageStrips().begin(job->m_vBytes.data(), job->m_vBytes.size());
+        job->m_bStrips = strips;
+        if (!strips)
+            job->decode();
         bool handed = false, waitedFor = false;
-        if (job->ok) {
+        if (job->ok || strips) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_bUploaderReady) {
                 waitedFor = job->m_bWaitedFor;
@@ -402,8 +452,10 @@ void ImageDecoder::work()
         }
         if (waitedFor)
             m_uploadWake.notify_one();
-        if (!handed)
+        if (!handed) {
+            job->decodeLeftBytes();
             job->finish(0, nullptr, 0);
+        }
     }
 }
 
@@ -455,11 +507,21 @@ void ImageDecoder::upload()
         }
         if (job) {
             std::unique_ptr<CommandFence> fence;
-            const bool blank = job->m_nBlankWide > 0;
-            GLuint texture = !context ? 0
-                             : blank  ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr, fence)
-                                      : makeTexture(job->image.getWidth(), job->image.getHeight(),
-                                                    job->image.getData().data(), fence);
+            GLuint texture = 0;
+            if (job->m_nBlankWide > 0) {
+                texture = context ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr, fence) : 0;
+            } else {
+                if (job->m_bStrips && context && (texture = makeTextureInStrips(job->m_vBytes, fence)) != 0) {
+                    job->ok = true;
+                    job->m_bStrips = false;
+                    std::vector<unsigned char>().swap(job->m_vBytes);
+                }
+                // One that could not go in strips (damaged on the way) is decoded whole, as any other.
+                job->decodeLeftBytes();
+                if (!texture && context && job->ok)
+                    texture =
+                        makeTexture(job->image.getWidth(), job->image.getHeight(), job->image.getData().data(), fence);
+            }
             // Held before the main thread can have it.
             if (std::unique_ptr<StorageHold> hold = texture ? StorageHold::take(texture) : nullptr) {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -490,8 +552,10 @@ void ImageDecoder::upload()
             m_wake.notify_all();
         } else if (switching) {
             staleHolds.clear();
-            for (const std::shared_ptr<DecodeJob>& orphan : orphans)
+            for (const std::shared_ptr<DecodeJob>& orphan : orphans) {
+                orphan->decodeLeftBytes();
                 orphan->finish(0, nullptr, 0);
+            }
             // Made here, off the frames (2 to 3 ms of the driver's); the old one goes once it is current
             // nowhere, the textures made in it being the main context's.
             if (context)
