@@ -5,8 +5,6 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 
 namespace ve {
@@ -15,9 +13,6 @@ namespace {
 
 // The extensions' calls, looked up once.
 struct ExtensionCalls {
-    PFNEGLCREATESYNCKHRPROC createSync = nullptr;
-    PFNEGLCLIENTWAITSYNCKHRPROC waitSync = nullptr;
-    PFNEGLDESTROYSYNCKHRPROC destroySync = nullptr;
     PFNEGLCREATEIMAGEKHRPROC createImage = nullptr;
     PFNEGLDESTROYIMAGEKHRPROC destroyImage = nullptr;
 };
@@ -25,9 +20,6 @@ struct ExtensionCalls {
 const ExtensionCalls& extensionCalls()
 {
     static const ExtensionCalls calls{
-        reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR")),
-        reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR")),
-        reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR")),
         reinterpret_cast<PFNEGLCREATEIMAGEKHRPROC>(eglGetProcAddress("eglCreateImageKHR")),
         reinterpret_cast<PFNEGLDESTROYIMAGEKHRPROC>(eglGetProcAddress("eglDestroyImageKHR")),
     };
@@ -90,39 +82,6 @@ void SharedContext::release()
 SharedContext::~SharedContext()
 {
     eglDestroyContext(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLContext>(m_pContext));
-}
-
-std::unique_ptr<CommandFence> CommandFence::insert()
-{
-    EGLDisplay dpy = eglGetCurrentDisplay();
-    const ExtensionCalls& calls = extensionCalls();
-    EGLSyncKHR sync = EGL_NO_SYNC_KHR;
-    if (dpy != EGL_NO_DISPLAY && calls.createSync && calls.waitSync && calls.destroySync &&
-        hasExtension(eglQueryString(dpy, EGL_EXTENSIONS), "EGL_KHR_fence_sync"))
-        sync = calls.createSync(dpy, EGL_SYNC_FENCE_KHR, nullptr);
-    if (sync == EGL_NO_SYNC_KHR) {
-        glFinish();
-        return nullptr;
-    }
-    // Waiting with EGL_SYNC_FLUSH_COMMANDS_BIT_KHR would flush the waiter's context, not this one.
-    glFlush();
-    std::unique_ptr<CommandFence> fence(new CommandFence());
-    fence->m_pDisplay = dpy;
-    fence->m_pSync = sync;
-    return fence;
-}
-
-bool CommandFence::hasPassed(bool wait)
-{
-    EGLint result = extensionCalls().waitSync(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLSyncKHR>(m_pSync), 0,
-                                              wait ? EGL_FOREVER_KHR : 0);
-    // A failed wait (a display gone) has nothing more to wait for.
-    return result != EGL_TIMEOUT_EXPIRED_KHR;
-}
-
-CommandFence::~CommandFence()
-{
-    extensionCalls().destroySync(static_cast<EGLDisplay>(m_pDisplay), static_cast<EGLSyncKHR>(m_pSync));
 }
 
 std::unique_ptr<StorageHold> StorageHold::take(unsigned int texture)

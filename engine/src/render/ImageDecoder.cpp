@@ -27,10 +27,10 @@ constexpr int kWorkerNiceness = 10;
 // strip at most.
 constexpr std::size_t kStripBytes = 1u << 20;
 
-// The picture (none for blank storage) as a texture of the calling thread's context, with a texture's
-// drawing state, and the fence the main context waits for before it draws it. 0 when the driver refuses: the
-// main thread then uploads the pixels itself and logs why.
-GLuint makeTexture(int wide, int high, const std::uint8_t* pixels, std::unique_ptr<CommandFence>& fence)
+// A `wide` x `high` texture of the calling thread's context, with a texture's drawing state, whose strips of rows
+// `fill` copies in (the first row and how many; false when the pixels turn out damaged), its making finished. 0
+// when the driver refuses or the pixels are damaged.
+template <typename Fill> GLuint makeTextureBy(int wide, int high, Fill&& fill)
 {
     while (glGetError() != GL_NO_ERROR)
         continue;
@@ -38,48 +38,49 @@ GLuint makeTexture(int wide, int high, const std::uint8_t* pixels, std::unique_p
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
     const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));
-    for (int row = 0; pixels && row < high; row += rows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, std::min(rows, high - row), GL_RGBA, GL_UNSIGNED_BYTE,
-                        pixels + row * rowBytes);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &name);
-        return 0;
-    }
-    fence = CommandFence::insert();
-    return name;
-}
-// A picture that ImageStrips reads as a texture of the calling thread's context, filled strip by strip as its
-// rows are inflated, as makeTexture makes one; 0 when the picture turns out damaged or the driver refuses (it is
-// then decoded whole).
-GLuint makeTextureInStrips(const std::vector<unsigned char>& bytes, std::unique_ptr<CommandFence>& fence)
-{
-    ImageStrips strips;
-    if (!strips.begin(bytes.data(), bytes.size()))
-        return 0;
-    while (glGetError() != GL_NO_ERROR)
-        continue;
-    const int wide = strips.getWidth(), high = strips.getHeight();
-    GLuint name = Texture2D::generateName();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
-    const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));
-    std::vector<std::uint8_t> strip((rowBytes + 1) * static_cast<std::size_t>(rows));
     bool whole = true;
-    for (int row = 0; whole && row < high;) {
-        const int read = strips.read(strip.data(), rows);
-        whole = read > 0;
-        if (whole)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, read, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
-        row += std::max(read, 0);
-    }
+    for (int row = 0; whole && row < high; row += rows)
+        whole = fill(row, std::min(rows, high - row));
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR || !whole) {
         glDeleteTextures(1, &name);
         return 0;
     }
-    fence = CommandFence::insert();
+    // Done here, the main context draws it as soon as it takes it, with nothing to check: checking a fence
+    // there took the display's lock, which this thread holds while it ends a storage hold (up to 4.6 ms).
+    glFinish();
     return name;
+}
+
+// The picture (none for blank storage) as a texture. 0 when the driver refuses: the main thread then uploads the
+// pixels itself and logs why.
+GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
+    return makeTextureBy(wide, high, [&](int row, int rows) {
+        if (pixels)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels + row * rowBytes);
+        return true;
+    });
+}
+
+// A picture ImageStrips reads as a texture, each strip of rows inflated just before it is copied in. 0 when the
+// picture turns out damaged or the driver refuses: it is then decoded whole.
+GLuint makeTextureInStrips(const std::vector<unsigned char>& bytes)
+{
+    ImageStrips strips;
+    if (!strips.begin(bytes.data(), bytes.size()))
+        return 0;
+    const int wide = strips.getWidth();
+    const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
+    std::vector<std::uint8_t> strip;
+    return makeTextureBy(wide, strips.getHeight(), [&](int row, int rows) {
+        strip.resize((rowBytes + 1) * static_cast<std::size_t>(rows));
+        if (strips.read(strip.data(), rows) != rows)
+            return false;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        return true;
+    });
 }
 } // namespace
 
@@ -90,12 +91,9 @@ DecodeJob::~DecodeJob()
         ImageDecoder::getInstance()->release(m_uPixelBytes);
 }
 
-GLuint DecodeJob::takeTexture(unsigned generation, bool wait)
+GLuint DecodeJob::takeTexture(unsigned generation)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_uTexture && m_pFence && !m_pFence->hasPassed(wait))
-        return 0;
-    m_pFence.reset();
     // One of another generation belongs to a context that has gone with its objects.
     GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
     m_uTexture = 0;
@@ -112,8 +110,6 @@ GLuint DecodeJob::abandon(unsigned generation)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bAbandoned = true;
-    // Deleting it needs no wait for its making.
-    m_pFence.reset();
     GLuint texture = m_uTextureGeneration == generation ? m_uTexture : 0;
     m_uTexture = 0;
     return texture;
@@ -131,7 +127,7 @@ void DecodeJob::wait()
     ImageDecoder* decoder = ImageDecoder::getInstance();
     if (decoder->take(this)) {
         decode();
-        finish(0, nullptr, 0);
+        finish(0, 0);
         return;
     }
     decoder->hurry(this);
@@ -154,7 +150,7 @@ void DecodeJob::decode()
     std::vector<unsigned char>().swap(m_vBytes);
 }
 
-bool DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation)
+bool DecodeJob::finish(GLuint texture, unsigned generation)
 {
     if (texture)
         image = Image();
@@ -168,7 +164,6 @@ bool DecodeJob::finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsi
         } else {
             m_uTexture = texture;
             m_uTextureGeneration = generation;
-            m_pFence = std::move(fence);
         }
         m_bLeadReleased = texture != 0;
     }
@@ -454,7 +449,7 @@ void ImageDecoder::work()
             m_uploadWake.notify_one();
         if (!handed) {
             job->decodeLeftBytes();
-            job->finish(0, nullptr, 0);
+            job->finish(0, 0);
         }
     }
 }
@@ -506,12 +501,11 @@ void ImageDecoder::upload()
             }
         }
         if (job) {
-            std::unique_ptr<CommandFence> fence;
             GLuint texture = 0;
             if (job->m_nBlankWide > 0) {
-                texture = context ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr, fence) : 0;
+                texture = context ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr) : 0;
             } else {
-                if (job->m_bStrips && context && (texture = makeTextureInStrips(job->m_vBytes, fence)) != 0) {
+                if (job->m_bStrips && context && (texture = makeTextureInStrips(job->m_vBytes)) != 0) {
                     job->ok = true;
                     job->m_bStrips = false;
                     std::vector<unsigned char>().swap(job->m_vBytes);
@@ -519,15 +513,14 @@ void ImageDecoder::upload()
                 // One that could not go in strips (damaged on the way) is decoded whole, as any other.
                 job->decodeLeftBytes();
                 if (!texture && context && job->ok)
-                    texture =
-                        makeTexture(job->image.getWidth(), job->image.getHeight(), job->image.getData().data(), fence);
+                    texture = makeTexture(job->image.getWidth(), job->image.getHeight(), job->image.getData().data());
             }
             // Held before the main thread can have it.
             if (std::unique_ptr<StorageHold> hold = texture ? StorageHold::take(texture) : nullptr) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_mStorageHolds[texture] = std::move(hold);
             }
-            if (!job->finish(texture, std::move(fence), generation)) {
+            if (!job->finish(texture, generation)) {
                 std::unique_ptr<StorageHold> abandoned;
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (auto it = m_mStorageHolds.find(texture); it != m_mStorageHolds.end()) {
@@ -554,7 +547,7 @@ void ImageDecoder::upload()
             staleHolds.clear();
             for (const std::shared_ptr<DecodeJob>& orphan : orphans) {
                 orphan->decodeLeftBytes();
-                orphan->finish(0, nullptr, 0);
+                orphan->finish(0, 0);
             }
             // Made here, off the frames (2 to 3 ms of the driver's); the old one goes once it is current
             // nowhere, the textures made in it being the main context's.

@@ -103,19 +103,17 @@ bool Texture2D::finishDecoding(bool wait)
         return false;
     m_pJob->wait();
     if (m_pJob->hasTexture())
-        takeMadeTexture(true);
+        takeMadeTexture();
     else
         uploadRows(m_nPixelsHigh);
     return true;
 }
 
-bool Texture2D::takeMadeTexture(bool wait)
+bool Texture2D::takeMadeTexture()
 {
     if (!hasPixelsToUpload() || !m_pJob->hasTexture())
         return false;
-    GLuint name = m_pJob->takeTexture(getGLGeneration(), wait);
-    if (!name && m_pJob->hasTexture())
-        return false; // still being made
+    GLuint name = m_pJob->takeTexture(getGLGeneration());
     if (!name)
         VE_LOGE(kTag, "the decoded picture %s cannot be uploaded", m_strPath.c_str());
     m_uName = name;
@@ -134,7 +132,7 @@ bool Texture2D::hasPixelsToUpload() const
 std::size_t Texture2D::uploadPart(std::size_t budgetBytes)
 {
     if (!hasPixelsToUpload() || m_pJob->hasTexture()) {
-        takeMadeTexture(false);
+        takeMadeTexture();
         return 0;
     }
     std::size_t rowBytes = static_cast<std::size_t>(m_nPixelsWide) * 4;

@@ -35,26 +35,6 @@ private:
     void* m_pContext = nullptr; // EGLContext
 };
 
-// A point in the commands of the calling thread's context that another thread can wait for: what a shared
-// context made is the main context's to draw once its fence has passed.
-class CommandFence {
-public:
-    // After the commands issued so far, which are flushed; null where the driver has no fences, the commands
-    // then finished here.
-    static std::unique_ptr<CommandFence> insert();
-    // Whether the commands before it are done; with `wait`, once they are.
-    bool hasPassed(bool wait);
-    ~CommandFence();
-    CommandFence(const CommandFence&) = delete;
-    CommandFence& operator=(const CommandFence&) = delete;
-
-private:
-    CommandFence() = default;
-
-    void* m_pDisplay = nullptr; // EGLDisplay
-    void* m_pSync = nullptr;    // EGLSyncKHR
-};
-
 // Keeps a texture's storage alive after its name is deleted, so that the storage is freed where the hold ends:
 // the context that deletes the name lets go of its own references to it then (its views of the texture), and
 // the thread that ends the hold frees the pixels.

@@ -34,8 +34,6 @@
 
 namespace ve {
 
-class CommandFence;
-
 // One picture's decoding, shared between its submitter and the worker.
 class DecodeJob {
 public:
@@ -48,10 +46,10 @@ public:
     bool ok = false;
     // The log line a failed decoding is to leave, written by the main thread.
     std::string error;
-    // The texture a decoding thread made of the picture (its pixels then gone), once isDone() and the
-    // thread's commands are done (with `wait`, once they are): 0 until then, when none was made, or when it
-    // was made for another generation of GL objects (see GL.h) than `generation`. The caller owns it.
-    GLuint takeTexture(unsigned generation, bool wait);
+    // The texture a decoding thread made of the picture (its pixels then gone, its making finished), once
+    // isDone(): 0 until then, when none was made, or when it was made for another generation of GL objects
+    // (see GL.h) than `generation`. The caller owns it.
+    GLuint takeTexture(unsigned generation);
     // Whether a decoding thread made a texture that is not taken yet (once isDone()).
     bool hasTexture() const;
     // Its texture is no longer wanted: the texture to delete now (made for `generation`), or 0, the thread
@@ -66,7 +64,7 @@ private:
     // Marks it done, with the texture made of it (its pixels then let go) and counted in `generation`, or
     // none.
     // False when the job was abandoned meanwhile, the texture then deleted here.
-    bool finish(GLuint texture, std::unique_ptr<CommandFence> fence, unsigned generation);
+    bool finish(GLuint texture, unsigned generation);
 
     std::vector<unsigned char> m_vBytes;
     std::string m_strName;
@@ -81,7 +79,6 @@ private:
     bool m_bDone = false;
     GLuint m_uTexture = 0; // under m_mutex from here on
     unsigned m_uTextureGeneration = 0;
-    std::unique_ptr<CommandFence> m_pFence; // after the texture's making
     bool m_bAbandoned = false;
     bool m_bLeadReleased = false; // its pixels went with the upload
 };

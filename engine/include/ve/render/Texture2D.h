@@ -60,10 +60,9 @@ public:
     // Uploads the next whole rows of a finished decoding, about `budgetBytes` of pixels and at least one row;
     // the bytes uploaded, 0 while the decoding runs on.
     std::size_t uploadPart(std::size_t budgetBytes);
-    // Takes over, whole, the texture the decoder's uploading thread made of the finished decoding, once the driver has
-    // made it (with `wait`, waiting for that); false when the decoding or the making runs on, or no texture
-    // was made of it (its pixels are then uploaded here).
-    bool takeMadeTexture(bool wait = false);
+    // Takes over, whole, the texture the decoder's uploading thread made of the finished decoding; false when
+    // the decoding or the making runs on, or no texture was made of it (its pixels are then uploaded here).
+    bool takeMadeTexture();
     int getPixelsWide() const { return m_nPixelsWide; }
     int getPixelsHigh() const { return m_nPixelsHigh; }
     Size getContentSize() const { return {static_cast<float>(m_nPixelsWide), static_cast<float>(m_nPixelsHigh)}; }
