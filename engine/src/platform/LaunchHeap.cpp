@@ -21,14 +21,14 @@ bool g_bOpen = false;
 void prepareLaunchHeap()
 {
 #if defined(__linux__) && defined(__GLIBC__)
-    // The menu's sheet, the headless framebuffer (4 MB) and the driver's and its compiler's blocks: a launch writes
-    // all but about 1 MB of it.
+    // The menu's two textures (the background's 7 MB and the sheet), the headless framebuffer (4 MB) and the
+    // driver's and its compiler's blocks: a launch writes all but about 1 MB of it.
     constexpr std::size_t kRoom = 26u << 20;
     // glibc gives a block above its threshold a mapping of its own and, once such a block is freed, raises the
     // threshold to its size (for blocks of up to 32 MB) and the heap's trimming threshold to twice that. Freeing
     // one of 31 MB does now what the game's first large free would do later, so that the room below comes from the
-    // heap and stays there when freed. (The host then maps blocks of 4 MB and more apart, mapLargeBlocksApart: the
-    // menu's background is not in the room; the sheet, the framebuffer and the driver's own blocks are.)
+    // heap and stays there when freed. (The host then maps blocks of 4 MB and more apart, mapLargeBlocksApart, but
+    // the library maps a block only when the heap's free top cannot hold it: while the room is free, it does.)
     void* volatile first = std::malloc(31u << 20);
     std::free(first);
     g_bOpen = true;

@@ -18,6 +18,11 @@ constexpr std::size_t kPiece = 2 * 1024 * 1024;
 // A picture from seven eighths of 2 MB up gets a mapping of its own.
 constexpr std::size_t kOwnMapping = kPiece / 8 * 7;
 
+// Pages made at once, at most: a 2048 x 2048 picture's (the game's largest is under 9 MB). A damaged file may
+// claim up to 8192 x 8192 pixels and is refused once its data is read; its 256 MB are not all made resident
+// before, only the pages its data reaches as they are written.
+constexpr std::size_t kPopulatedAtMost = std::size_t{16} * 1024 * 1024;
+
 std::size_t mappedLength(std::size_t bytes)
 {
     return (bytes + kPage - 1) / kPage * kPage;
@@ -37,7 +42,7 @@ void* allocatePixelStorage(std::size_t bytes)
         // The decoder writes every page: made in one call, they cost about a third less than faulted in one by
         // one. Not huge pages: on a virtual machine that hands free memory back to its host, a fresh huge page
         // is the host's to back again, slower than the small pages it saves.
-        madvise(storage, length, MADV_POPULATE_WRITE);
+        madvise(storage, length < kPopulatedAtMost ? length : kPopulatedAtMost, MADV_POPULATE_WRITE);
 #endif
         return storage;
     }

@@ -215,6 +215,40 @@ TEST(PixelBytes, TheFrontOfALargePictureGoesBackToTheSystemWhileTheRestStays)
 }
 #endif
 
+#if defined(__linux__)
+// A damaged file may claim the largest size allowed; it is refused once its data runs out, and no more of its
+// storage is made resident than a real picture's (here: 256 MB claimed, two rows of data).
+TEST(Image, ADamagedPictureClaimingTheLargestSizeMakesLittleResident)
+{
+    std::vector<unsigned char> rows(2 * (8192 * 4 + 1), 0);
+    std::vector<unsigned char> png = writePng(8192, rows, 1);
+    png[22] = 0x20; // the header's height: 8192 rows
+    png[23] = 0x00;
+    std::uint32_t crc = libdeflate_crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    auto peakResidentKb = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0)
+                return std::stol(line.substr(6));
+        return -1L;
+    };
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        if (!(reset << "5" << std::flush))
+            GTEST_SKIP() << "the peak resident set cannot be reset here";
+    }
+    const long before = peakResidentKb();
+    LogCapture log;
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(png.data(), png.size(), "claims.png"));
+    ASSERT_EQ(log.records().size(), 1u);
+    EXPECT_NE(log.records()[0].message.find("damaged"), std::string::npos) << "refused for its data, not its header";
+    EXPECT_LT(peakResidentKb() - before, 64 * 1024) << "kilobytes made resident beyond the peak before";
+}
+#endif
+
 TEST(Image, SavesWhatTheScreenShowsAsAStraightAlphaPng)
 {
     TempDir dir;

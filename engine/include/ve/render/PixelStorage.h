@@ -1,6 +1,6 @@
 #pragma once
-// Where decoded pictures live: a picture of megabytes gets pages of its own, made in one call, and is handed back
-// the moment it is freed; nothing is zero-filled before the decoder writes it.
+// Where decoded pictures live: a picture of megabytes gets pages of its own, made in one call (as many as a real
+// picture has), and is handed back the moment it is freed; nothing is zero-filled before the decoder writes it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
