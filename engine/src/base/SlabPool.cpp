@@ -8,7 +8,7 @@
 namespace ve {
 
 SlabPool::SlabPool(std::size_t objectSize, std::size_t slotsPerBlock)
-    : m_nSlotSize((objectSize + kCacheLine - 1) / kCacheLine * kCacheLine), m_nSlotsPerBlock(slotsPerBlock)
+    : m_nSlotSize(slotSize(objectSize)), m_nSlotsPerBlock(slotsPerBlock)
 {
 }
 

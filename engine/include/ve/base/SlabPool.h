@@ -14,6 +14,11 @@ namespace ve {
 class SlabPool {
 public:
     static constexpr std::size_t kCacheLine = 64;
+    // The bytes from one slot to the next for objects of that size.
+    static constexpr std::size_t slotSize(std::size_t objectSize)
+    {
+        return (objectSize + kCacheLine - 1) / kCacheLine * kCacheLine;
+    }
 
     SlabPool(std::size_t objectSize, std::size_t slotsPerBlock);
     ~SlabPool();

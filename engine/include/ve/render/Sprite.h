@@ -6,12 +6,14 @@
 // is drawn at its offset inside that box, and a frame the atlas stored turned 90 degrees clockwise is drawn
 // upright. Flips mirror the picture inside the content box. The drawn colour is the displayed colour and
 // opacity, premultiplied like the texture. Anchor (0.5, 0.5).
+#include "ve/base/SlabPool.h"
 #include "ve/render/BlendFunc.h"
 #include "ve/render/Vertex.h"
 #include "ve/scene/Flippable.h"
 #include "ve/scene/Node.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace ve {
@@ -82,6 +84,23 @@ public:
     bool isFlippedX() const override { return m_bFlippedX; }
     bool isFlippedY() const override { return m_bFlippedY; }
 
+    // Moving ----------------------------------------------------------------------------------------------
+    // Moving many sprites is a frame's busiest loop, bound by fetching each one's first cache line. Sprites made
+    // together lie side by side in their pool (see operator new), and a caller mostly moves them in that order (a
+    // list of them, a parent's children), so moving one asks for the slot a few places on: what the loop reaches
+    // next is then on its way. A sprite moved out of that order asks in vain, for the cost of one instruction.
+    void setPosition(float x, float y) override
+    {
+        askForSlotAhead();
+        Node::setPosition(x, y);
+    }
+    using Node::setPosition;
+    void setRotation(float degrees) override
+    {
+        askForSlotAhead();
+        Node::setRotation(degrees);
+    }
+
     // Drawing --------------------------------------------------------------------------------------------
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
     // Kept until the texture changes, which picks the blend function of the new texture.
@@ -114,6 +133,13 @@ protected:
     void onDisplayedColorChanged() override;
 
 private:
+    void askForSlotAhead() const
+    {
+        // Far enough ahead that the slot arrives before the loop does; an address, never read, so it may lie past
+        // the pool's block.
+        constexpr std::uintptr_t kBytesAhead = 16 * SlabPool::slotSize(sizeof(Sprite));
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(this) + kBytesAhead), 1);
+    }
     template <class Init> static Sprite* createWith(Init init);
     void setTextureInternal(Texture2D* texture);
     void setFrameInternal(SpriteFrame* frame);
