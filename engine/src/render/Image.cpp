@@ -5,6 +5,7 @@
 
 #include <libdeflate.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 
@@ -188,6 +189,13 @@ bool statesPremultiplied(const unsigned char* data, std::size_t size)
     return false;
 }
 
+// Whether a stream starts with zlib's two bytes for deflate with no preset dictionary.
+bool isZlibHeader(const unsigned char* stream)
+{
+    unsigned method = stream[0], flags = stream[1];
+    return (method & 0x0f) == 8 && (method >> 4) <= 7 && ((method << 8) | flags) % 31 == 0 && (flags & 0x20) == 0;
+}
+
 // One decompressor a thread: it is some kilobytes of tables, made once rather than for every picture.
 libdeflate_decompressor* threadDecompressor()
 {
@@ -239,8 +247,7 @@ bool inflateUnfiltered(const unsigned char* data, std::size_t size, std::uint8_t
     }
     if (streamBytes < kZlibHeader)
         return false;
-    unsigned method = stream[0], flags = stream[1];
-    if ((method & 0x0f) != 8 || (method >> 4) > 7 || ((method << 8) | flags) % 31 != 0 || (flags & 0x20) != 0)
+    if (!isZlibHeader(stream))
         return false;
     std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     if (libdeflate_deflate_decompress(threadDecompressor(), stream + kZlibHeader, streamBytes - kZlibHeader, pixels,
@@ -327,6 +334,114 @@ bool failWith(const std::string& why, std::string* error)
 }
 
 } // namespace
+
+struct ImageStrips::Stream {
+    z_stream z{};
+    bool open = false;
+    bool ended = false;
+    ~Stream()
+    {
+        if (open)
+            inflateEnd(&z);
+    }
+};
+
+ImageStrips::ImageStrips() = default;
+ImageStrips::~ImageStrips() = default;
+
+bool ImageStrips::begin(const unsigned char* data, std::size_t size)
+{
+    constexpr std::size_t kSignature = 8, kLengthAndType = 8, kCrc = 4, kHeader = 13, kZlibHeader = 2;
+    m_vParts.clear();
+    m_pStream.reset();
+    if (!data || size < kSignature || png_sig_cmp(data, 0, kSignature) != 0)
+        return false;
+    bool header = false;
+    for (std::size_t at = kSignature; at + kLengthAndType + kCrc <= size;) {
+        const unsigned char* chunk = data + at;
+        std::size_t length = bigEndian32(chunk);
+        if (length > size - at - kLengthAndType - kCrc ||
+            libdeflate_crc32(0, chunk + 4, length + 4) != bigEndian32(chunk + kLengthAndType + length))
+            return false;
+        const unsigned char* body = chunk + kLengthAndType;
+        bool pixelData = std::memcmp(chunk + 4, "IDAT", 4) == 0;
+        if (!header) {
+            // 8 bits, RGBA, deflate, the standard filters, not interlaced.
+            static const unsigned char kPlain[] = {8, 6, 0, 0, 0};
+            png_uint_32 wide = bigEndian32(body), high = bigEndian32(body + 4);
+            if (std::memcmp(chunk + 4, "IHDR", 4) != 0 || length != kHeader ||
+                std::memcmp(body + 8, kPlain, sizeof kPlain) != 0 || wide == 0 || high == 0 || wide > kMaxSide ||
+                high > kMaxSide)
+                return false;
+            m_nWidth = static_cast<int>(wide);
+            m_nHeight = static_cast<int>(high);
+            header = true;
+        } else if (pixelData) {
+            m_vParts.emplace_back(body, length);
+        } else if (!m_vParts.empty()) {
+            break;
+        } else if (std::memcmp(chunk + 4, kPremultipliedChunk, 4) != 0) {
+            return false;
+        }
+        at += kLengthAndType + length + kCrc;
+    }
+    if (m_vParts.empty() || m_vParts[0].second < kZlibHeader)
+        return false;
+    const unsigned char* stream = m_vParts[0].first;
+    if (!isZlibHeader(stream))
+        return false;
+    m_bPremultiplied = statesPremultiplied(data, size);
+    m_pStream = std::make_unique<Stream>();
+    // Raw deflate after the two bytes of zlib's header: no Adler-32 at the end, as in Image.
+    if (inflateInit2(&m_pStream->z, -MAX_WBITS) != Z_OK) {
+        m_pStream.reset();
+        return false;
+    }
+    m_pStream->open = true;
+    m_pStream->z.next_in = const_cast<unsigned char*>(stream + kZlibHeader);
+    m_pStream->z.avail_in = static_cast<uInt>(m_vParts[0].second - kZlibHeader);
+    m_uPart = 1;
+    m_nRowsRead = 0;
+    return true;
+}
+
+int ImageStrips::read(std::uint8_t* out, int rows)
+{
+    if (!m_pStream)
+        return -1;
+    rows = std::min(rows, m_nHeight - m_nRowsRead);
+    if (rows <= 0)
+        return 0;
+    const std::size_t rowBytes = static_cast<std::size_t>(m_nWidth) * 4;
+    z_stream& z = m_pStream->z;
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>((rowBytes + 1) * static_cast<std::size_t>(rows));
+    while (z.avail_out > 0) {
+        if (z.avail_in == 0) {
+            if (m_uPart == m_vParts.size() || m_pStream->ended)
+                return -1;
+            z.next_in = const_cast<unsigned char*>(m_vParts[m_uPart].first);
+            z.avail_in = static_cast<uInt>(m_vParts[m_uPart].second);
+            ++m_uPart;
+        }
+        int result = inflate(&z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END)
+            m_pStream->ended = true;
+        else if (result != Z_OK && !(result == Z_BUF_ERROR && z.avail_in == 0))
+            return -1;
+        if (m_pStream->ended && z.avail_out > 0)
+            return -1;
+    }
+    for (int y = 0; y < rows; ++y) {
+        if (out[(rowBytes + 1) * static_cast<std::size_t>(y)] != 0)
+            return -1;
+        std::uint8_t* row = out + rowBytes * static_cast<std::size_t>(y);
+        std::memmove(row, out + (rowBytes + 1) * static_cast<std::size_t>(y) + 1, rowBytes);
+        finishRow(row, rowBytes, m_bPremultiplied);
+    }
+    m_nRowsRead += rows;
+    return rows;
+}
 
 bool Image::readSize(const unsigned char* data, std::size_t size, const std::string& name, int& width, int& height)
 {

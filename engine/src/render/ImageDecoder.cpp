@@ -27,10 +27,10 @@ constexpr int kWorkerNiceness = 10;
 // strip at most.
 constexpr std::size_t kStripBytes = 1u << 20;
 
-// The picture (none for blank storage) as a texture of the calling thread's context, with a texture's
-// drawing state, its making finished. 0 when the driver refuses: the main thread then uploads the pixels itself
-// and logs why.
-GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
+// A `wide` x `high` texture of the calling thread's context, with a texture's drawing state, whose strips of rows
+// `fill` copies in (the first row and how many; false when the pixels turn out damaged), its making finished. 0
+// when the driver refuses or the pixels are damaged.
+template <typename Fill> GLuint makeTextureBy(int wide, int high, Fill&& fill)
 {
     while (glGetError() != GL_NO_ERROR)
         continue;
@@ -38,11 +38,11 @@ GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, wide, high, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
     const int rows = static_cast<int>(std::max<std::size_t>(kStripBytes / rowBytes, 1));
-    for (int row = 0; pixels && row < high; row += rows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, std::min(rows, high - row), GL_RGBA, GL_UNSIGNED_BYTE,
-                        pixels + row * rowBytes);
+    bool whole = true;
+    for (int row = 0; whole && row < high; row += rows)
+        whole = fill(row, std::min(rows, high - row));
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (glGetError() != GL_NO_ERROR) {
+    if (glGetError() != GL_NO_ERROR || !whole) {
         glDeleteTextures(1, &name);
         return 0;
     }
@@ -50,6 +50,37 @@ GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
     // there took the display's lock, which this thread holds while it ends a storage hold (up to 4.6 ms).
     glFinish();
     return name;
+}
+
+// The picture (none for blank storage) as a texture. 0 when the driver refuses: the main thread then uploads the
+// pixels itself and logs why.
+GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
+    return makeTextureBy(wide, high, [&](int row, int rows) {
+        if (pixels)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels + row * rowBytes);
+        return true;
+    });
+}
+
+// A picture ImageStrips reads as a texture, each strip of rows inflated just before it is copied in. 0 when the
+// picture turns out damaged or the driver refuses: it is then decoded whole.
+GLuint makeTextureInStrips(const std::vector<unsigned char>& bytes)
+{
+    ImageStrips strips;
+    if (!strips.begin(bytes.data(), bytes.size()))
+        return 0;
+    const int wide = strips.getWidth();
+    const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
+    std::vector<std::uint8_t> strip;
+    return makeTextureBy(wide, strips.getHeight(), [&](int row, int rows) {
+        strip.resize((rowBytes + 1) * static_cast<std::size_t>(rows));
+        if (strips.read(strip.data(), rows) != rows)
+            return false;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, wide, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        return true;
+    });
 }
 } // namespace
 
@@ -102,6 +133,14 @@ void DecodeJob::wait()
     decoder->hurry(this);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_doneSignal.wait(lock, [this] { return m_bDone; });
+}
+
+void DecodeJob::decodeLeftBytes()
+{
+    if (m_bStrips) {
+        m_bStrips = false;
+        decode();
+    }
 }
 
 void DecodeJob::decode()
@@ -383,9 +422,19 @@ void ImageDecoder::work()
             job->m_bStarted = true;
             m_uLiveBytes += job->m_uPixelBytes;
         }
-        job->decode();
+        bool uploading = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            uploading = m_bUploaderReady;
+        }
+        // A picture the uploading thread can inflate strip by strip into its texture goes to it as it is, so
+        // that its whole pixels never sit beside the texture nor wait decoded for the frame's hand-over.
+        const bool strips = uploading && ImageStrips().begin(job->m_vBytes.data(), job->m_vBytes.size());
+        job->m_bStrips = strips;
+        if (!strips)
+            job->decode();
         bool handed = false, waitedFor = false;
-        if (job->ok) {
+        if (job->ok || strips) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_bUploaderReady) {
                 waitedFor = job->m_bWaitedFor;
@@ -398,8 +447,10 @@ void ImageDecoder::work()
         }
         if (waitedFor)
             m_uploadWake.notify_one();
-        if (!handed)
+        if (!handed) {
+            job->decodeLeftBytes();
             job->finish(0, 0);
+        }
     }
 }
 
@@ -450,11 +501,20 @@ void ImageDecoder::upload()
             }
         }
         if (job) {
-            const bool blank = job->m_nBlankWide > 0;
-            GLuint texture =
-                !context ? 0
-                : blank  ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr)
-                         : makeTexture(job->image.getWidth(), job->image.getHeight(), job->image.getData().data());
+            GLuint texture = 0;
+            if (job->m_nBlankWide > 0) {
+                texture = context ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr) : 0;
+            } else {
+                if (job->m_bStrips && context && (texture = makeTextureInStrips(job->m_vBytes)) != 0) {
+                    job->ok = true;
+                    job->m_bStrips = false;
+                    std::vector<unsigned char>().swap(job->m_vBytes);
+                }
+                // One that could not go in strips (damaged on the way) is decoded whole, as any other.
+                job->decodeLeftBytes();
+                if (!texture && context && job->ok)
+                    texture = makeTexture(job->image.getWidth(), job->image.getHeight(), job->image.getData().data());
+            }
             // Held before the main thread can have it.
             if (std::unique_ptr<StorageHold> hold = texture ? StorageHold::take(texture) : nullptr) {
                 std::lock_guard<std::mutex> lock(m_mutex);
@@ -485,8 +545,10 @@ void ImageDecoder::upload()
             m_wake.notify_all();
         } else if (switching) {
             staleHolds.clear();
-            for (const std::shared_ptr<DecodeJob>& orphan : orphans)
+            for (const std::shared_ptr<DecodeJob>& orphan : orphans) {
+                orphan->decodeLeftBytes();
                 orphan->finish(0, 0);
+            }
             // Made here, off the frames (2 to 3 ms of the driver's); the old one goes once it is current
             // nowhere, the textures made in it being the main context's.
             if (context)

@@ -156,6 +156,61 @@ TEST(Image, UnfilteredPicturesDecodeAsAnyOtherAndDamageIsStillFound)
     }
 }
 
+// The game's own pictures read a strip of rows at a time give what Image decodes, row for row; what is not such a
+// picture is left to Image before a row is read, and a filtered row (or damaged data) ends the reading.
+TEST(ImageStrips, ReadTheGamesOwnPicturesAsImageDecodesThemAndLeaveTheRestToIt)
+{
+    constexpr std::uint32_t kWide = 3, kHigh = 7;
+    std::vector<unsigned char> rows;
+    for (std::uint32_t y = 0; y < kHigh; ++y) {
+        rows.push_back(0);
+        for (std::uint32_t x = 0; x < kWide; ++x)
+            rows.insert(rows.end(), {static_cast<unsigned char>(30 * y), static_cast<unsigned char>(80 * x), 200,
+                                     static_cast<unsigned char>(y % 2 ? 255 : 40 * x + 90)});
+    }
+    for (bool premultiplied : {false, true}) {
+        SCOPED_TRACE(premultiplied ? "premultiplied" : "straight");
+        const std::vector<unsigned char> png = writePng(kWide, rows, 3, premultiplied);
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data(), png.size(), "strips"));
+        ImageStrips strips;
+        ASSERT_TRUE(strips.begin(png.data(), png.size()));
+        EXPECT_EQ(strips.getWidth(), int{kWide});
+        EXPECT_EQ(strips.getHeight(), int{kHigh});
+        std::vector<std::uint8_t> strip(2 * (kWide * 4 + 1)), read;
+        std::vector<int> counts;
+        for (int n; (n = strips.read(strip.data(), 2)) > 0;) {
+            counts.push_back(n);
+            read.insert(read.end(), strip.begin(), strip.begin() + n * kWide * 4);
+        }
+        EXPECT_EQ(counts, (std::vector<int>{2, 2, 2, 1}));
+        EXPECT_EQ(read, std::vector<std::uint8_t>(image.getData().begin(), image.getData().end()));
+    }
+
+    const std::vector<unsigned char> two = {0, 255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 0, 255, 0, 255, 255, 255, 255};
+    std::vector<unsigned char> badCrc = writePng(2, two, 1);
+    badCrc[8 + 25 + 8] ^= 0x01;
+    const std::vector<unsigned char> whole = writePng(2, two, 1);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } others[] = {{"grey and alpha", writePng(2, {0, 255, 255, 100, 128}, 1, false, 4)},
+                  {"a data chunk's CRC", badCrc},
+                  {"cut short in its data", {whole.begin(), whole.begin() + 8 + 25 + 12}},
+                  {"not a PNG", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.name);
+        ImageStrips strips;
+        EXPECT_FALSE(strips.begin(c.bytes.data(), c.bytes.size()));
+    }
+    const std::vector<unsigned char> filtered = writePng(2, upFilteredSecondRow(two), 1);
+    ImageStrips strips;
+    ASSERT_TRUE(strips.begin(filtered.data(), filtered.size()));
+    std::vector<std::uint8_t> strip(2 * 9);
+    EXPECT_EQ(strips.read(strip.data(), 1), 1);
+    EXPECT_EQ(strips.read(strip.data(), 1), -1) << "the filtered row";
+}
+
 TEST(Image, ColoursMarkedPremultipliedAreTakenAsTheyAreByEveryReader)
 {
     // kPixels premultiplied, as the content generator writes them with the chunk that says so: inflated in one

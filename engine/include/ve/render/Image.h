@@ -5,10 +5,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ve {
+
+// The rows of a picture as `artgen` writes it (8-bit RGBA, not interlaced, every row unfiltered, nothing before its
+// pixels but its header and the chunk that says its colours are premultiplied), inflated a strip at a time and
+// finished as Image finishes them: such a picture goes into its texture strip by strip, its whole pixels never in
+// memory beside it. Any other picture is Image's to decode, as is one found damaged on the way (Image then says
+// what is wrong). As there, the stream's Adler-32 is not checked.
+class ImageStrips {
+public:
+    ImageStrips();
+    ~ImageStrips();
+    ImageStrips(const ImageStrips&) = delete;
+    ImageStrips& operator=(const ImageStrips&) = delete;
+
+    // False, with nothing read, for bytes that are not such a picture. The bytes are read in place: they must
+    // stay until the last strip is read.
+    bool begin(const unsigned char* data, std::size_t size);
+    int getWidth() const { return m_nWidth; }
+    int getHeight() const { return m_nHeight; }
+    // The next rows, `rows` of them or the rest, into `out`, which has room for `rows` rows and one byte a row
+    // more: how many were read, 0 after the last, -1 when the data turns out damaged or a row filtered.
+    int read(std::uint8_t* out, int rows);
+
+private:
+    struct Stream;
+    std::unique_ptr<Stream> m_pStream;
+    std::vector<std::pair<const unsigned char*, std::size_t>> m_vParts; // the pixel data's chunks, in order
+    std::size_t m_uPart = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    int m_nRowsRead = 0;
+    bool m_bPremultiplied = false;
+};
 
 class Image {
 public:

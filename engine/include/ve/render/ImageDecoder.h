@@ -11,9 +11,11 @@
 // With uploads turned on (setSharedUploads), a third thread makes each decoded picture's texture, in a GL
 // context of its own that shares its objects with the main one, and lets the pixels go: the main thread then
 // only takes the texture over, and the driver's work for a new texture (its storage made and cleared, the
-// pixels copied in, 2 to 9 ms a frame in strips) leaves the frames. Those textures' storage is freed on
-// that thread again (see deleteTexture). A picture the main thread decodes itself, or that could not be made a
-// texture of there, is uploaded by the main thread as before.
+// pixels copied in, 2 to 9 ms a frame in strips) leaves the frames. A picture as `artgen` writes it
+// (ImageStrips) is not decoded by the decoding threads then: the uploading thread inflates it a strip of rows at
+// a time straight into its texture, so that its whole pixels never sit beside the texture. Those textures'
+// storage is freed on that thread again (see deleteTexture). A picture the main thread decodes itself, or that
+// could not be made a texture of there, is uploaded by the main thread as before.
 //
 // A job is shared between its submitter and the worker; only the job's own state crosses threads (under its
 // lock), never an engine object.
@@ -57,6 +59,8 @@ public:
 private:
     friend class ImageDecoder;
     void decode();
+    // Decodes a picture handed over for strips that is to be uploaded whole after all.
+    void decodeLeftBytes();
     // Marks it done, with the texture made of it (its pixels then let go) and counted in `generation`, or
     // none.
     // False when the job was abandoned meanwhile, the texture then deleted here.
@@ -69,6 +73,7 @@ private:
     std::size_t m_uPixelBytes = 0;
     bool m_bStarted = false;   // under the decoder's lock; from then on its pixels count against the lead
     bool m_bWaitedFor = false; // under the decoder's lock: the main thread waits for it
+    bool m_bStrips = false;    // handed to the uploading thread undecoded, to be inflated strip by strip
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_doneSignal;
     bool m_bDone = false;
