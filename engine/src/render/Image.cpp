@@ -368,10 +368,11 @@ bool ImageStrips::begin(const unsigned char* data, std::size_t size)
         if (!header) {
             // 8 bits, RGBA, deflate, the standard filters, not interlaced.
             static const unsigned char kPlain[] = {8, 6, 0, 0, 0};
-            png_uint_32 wide = bigEndian32(body), high = bigEndian32(body + 4);
             if (std::memcmp(chunk + 4, "IHDR", 4) != 0 || length != kHeader ||
-                std::memcmp(body + 8, kPlain, sizeof kPlain) != 0 || wide == 0 || high == 0 || wide > kMaxSide ||
-                high > kMaxSide)
+                std::memcmp(body + 8, kPlain, sizeof kPlain) != 0)
+                return false;
+            png_uint_32 wide = bigEndian32(body), high = bigEndian32(body + 4);
+            if (wide == 0 || high == 0 || wide > kMaxSide || high > kMaxSide)
                 return false;
             m_nWidth = static_cast<int>(wide);
             m_nHeight = static_cast<int>(high);
