@@ -64,13 +64,10 @@ GLuint makeTexture(int wide, int high, const std::uint8_t* pixels)
     });
 }
 
-// A picture ImageStrips reads as a texture, each strip of rows inflated just before it is copied in. 0 when the
-// picture turns out damaged or the driver refuses: it is then decoded whole.
-GLuint makeTextureInStrips(const std::vector<unsigned char>& bytes)
+// A picture ImageStrips reads (begun) as a texture, each strip of rows inflated just before it is copied in. 0
+// when the picture turns out damaged or the driver refuses: it is then decoded whole.
+GLuint makeTextureInStrips(ImageStrips& strips)
 {
-    ImageStrips strips;
-    if (!strips.begin(bytes.data(), bytes.size()))
-        return 0;
     const int wide = strips.getWidth();
     const std::size_t rowBytes = static_cast<std::size_t>(wide) * 4;
     std::vector<std::uint8_t> strip;
@@ -137,8 +134,8 @@ void DecodeJob::wait()
 
 void DecodeJob::decodeLeftBytes()
 {
-    if (m_bStrips) {
-        m_bStrips = false;
+    if (m_pStrips) {
+        m_pStrips.reset();
         decode();
     }
 }
@@ -429,12 +426,13 @@ void ImageDecoder::work()
         }
         // A picture the uploading thread can inflate strip by strip into its texture goes to it as it is, so
         // that its whole pixels never sit beside the texture nor wait decoded for the frame's hand-over.
-        const bool strips = uploading && ImageStrips().begin(job->m_vBytes.data(), job->m_vBytes.size());
-        job->m_bStrips = strips;
-        if (!strips)
+        auto strips = uploading ? std::make_unique<ImageStrips>() : nullptr;
+        if (strips && strips->begin(job->m_vBytes.data(), job->m_vBytes.size()))
+            job->m_pStrips = std::move(strips);
+        else
             job->decode();
         bool handed = false, waitedFor = false;
-        if (job->ok || strips) {
+        if (job->ok || job->m_pStrips) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_bUploaderReady) {
                 waitedFor = job->m_bWaitedFor;
@@ -505,9 +503,9 @@ void ImageDecoder::upload()
             if (job->m_nBlankWide > 0) {
                 texture = context ? makeTexture(job->m_nBlankWide, job->m_nBlankHigh, nullptr) : 0;
             } else {
-                if (job->m_bStrips && context && (texture = makeTextureInStrips(job->m_vBytes)) != 0) {
+                if (job->m_pStrips && context && (texture = makeTextureInStrips(*job->m_pStrips)) != 0) {
                     job->ok = true;
-                    job->m_bStrips = false;
+                    job->m_pStrips.reset();
                     std::vector<unsigned char>().swap(job->m_vBytes);
                 }
                 // One that could not go in strips (damaged on the way) is decoded whole, as any other.

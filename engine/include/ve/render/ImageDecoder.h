@@ -67,13 +67,15 @@ private:
     bool finish(GLuint texture, unsigned generation);
 
     std::vector<unsigned char> m_vBytes;
+    // Its rows as the uploading thread inflates them into its texture, strip by strip (over m_vBytes), when it
+    // is handed over undecoded.
+    std::unique_ptr<ImageStrips> m_pStrips;
     std::string m_strName;
     int m_nBlankWide = 0; // a blank texture's size: no picture to decode
     int m_nBlankHigh = 0;
     std::size_t m_uPixelBytes = 0;
     bool m_bStarted = false;   // under the decoder's lock; from then on its pixels count against the lead
     bool m_bWaitedFor = false; // under the decoder's lock: the main thread waits for it
-    bool m_bStrips = false;    // handed to the uploading thread undecoded, to be inflated strip by strip
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_doneSignal;
     bool m_bDone = false;
