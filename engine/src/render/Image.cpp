@@ -196,6 +196,21 @@ bool isZlibHeader(const unsigned char* stream)
     return (method & 0x0f) == 8 && (method >> 4) <= 7 && ((method << 8) | flags) % 31 == 0 && (flags & 0x20) == 0;
 }
 
+// Closes up the filter bytes of `rows` inflated rows of `rowBytes` each (one byte a row more in `pixels`) and
+// finishes each row; false, with nothing moved, when any row is filtered.
+bool finishUnfilteredRows(std::uint8_t* pixels, std::size_t rowBytes, std::size_t rows, bool premultiplied)
+{
+    for (std::size_t y = 0; y < rows; ++y)
+        if (pixels[(rowBytes + 1) * y] != 0)
+            return false;
+    for (std::size_t y = 0; y < rows; ++y) {
+        std::uint8_t* row = pixels + rowBytes * y;
+        std::memmove(row, pixels + (rowBytes + 1) * y + 1, rowBytes);
+        finishRow(row, rowBytes, premultiplied);
+    }
+    return true;
+}
+
 // One decompressor a thread: it is some kilobytes of tables, made once rather than for every picture.
 libdeflate_decompressor* threadDecompressor()
 {
@@ -253,15 +268,7 @@ bool inflateUnfiltered(const unsigned char* data, std::size_t size, std::uint8_t
     if (libdeflate_deflate_decompress(threadDecompressor(), stream + kZlibHeader, streamBytes - kZlibHeader, pixels,
                                       (rowBytes + 1) * height, nullptr) != LIBDEFLATE_SUCCESS)
         return false;
-    for (png_uint_32 y = 0; y < height; ++y)
-        if (pixels[(rowBytes + 1) * y] != 0)
-            return false;
-    for (png_uint_32 y = 0; y < height; ++y) {
-        std::uint8_t* row = pixels + rowBytes * y;
-        std::memmove(row, pixels + (rowBytes + 1) * y + 1, rowBytes);
-        finishRow(row, rowBytes, premultiplied);
-    }
-    return true;
+    return finishUnfilteredRows(pixels, rowBytes, height, premultiplied);
 }
 
 enum class RowRead { Decoded, NotPlain, Damaged };
@@ -433,13 +440,8 @@ int ImageStrips::read(std::uint8_t* out, int rows)
         if (m_pStream->ended && z.avail_out > 0)
             return -1;
     }
-    for (int y = 0; y < rows; ++y) {
-        if (out[(rowBytes + 1) * static_cast<std::size_t>(y)] != 0)
-            return -1;
-        std::uint8_t* row = out + rowBytes * static_cast<std::size_t>(y);
-        std::memmove(row, out + (rowBytes + 1) * static_cast<std::size_t>(y) + 1, rowBytes);
-        finishRow(row, rowBytes, m_bPremultiplied);
-    }
+    if (!finishUnfilteredRows(out, rowBytes, static_cast<std::size_t>(rows), m_bPremultiplied))
+        return -1;
     m_nRowsRead += rows;
     return rows;
 }
